@@ -1,0 +1,2 @@
+// The veldo program: options, then the command loop.
+int main() { return 0; }

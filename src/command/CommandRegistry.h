@@ -1,0 +1,50 @@
+#pragma once
+// The handlers of the command words. The dispatcher tries the words in its fixed order;
+// each subsystem registers the commands it carries out, so that a command appears in the
+// program by registering it, without an edit of the dispatcher.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace veldo {
+
+struct RunState;
+
+// Where the command loop goes on after a command.
+enum class LoopEntry { Top, ResultsInvalid };
+
+using CommandHandler = std::function<LoopEntry(RunState&)>;
+
+class CommandRegistry {
+ public:
+  // word: the vocabulary word in upper case ("GET", "FORWARD", "TRANSFER").
+  void add(std::string_view word, CommandHandler h) { handlers_[std::string(word)] = std::move(h); }
+  const CommandHandler* find(std::string_view word) const {
+    auto it = handlers_.find(std::string(word));
+    return it == handlers_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<std::string, CommandHandler, std::less<>> handlers_;
+};
+
+// Each registers the commands of one area; the files are owned by those areas.
+void registerLoopCommands(CommandRegistry&);    // COMMAND, MENU, EXIT (LoopCommands.cpp)
+void registerDataCommands(CommandRegistry&);    // GET SAVE REPLACE SUBMIT NEXT OPEN CLOSE PURGE RENAME EDIT-UNITS CONVERT READ WRITE (DataCommands.cpp)
+void registerReportCommands(CommandRegistry&);  // SHOW PRINTER (ReportCommands.cpp)
+void registerModelCommands(CommandRegistry&);   // FORWARD MODEL TRANSFER (ModelCommands.cpp)
+void registerFitCommands(CommandRegistry&);     // INVERT ANALYZE BATCH (FitCommands.cpp)
+void registerPlotCommands(CommandRegistry&);    // VIEW ASSIGN (PlotCommands.cpp)
+
+inline void registerAllCommands(CommandRegistry& r) {
+  registerLoopCommands(r);
+  registerDataCommands(r);
+  registerReportCommands(r);
+  registerModelCommands(r);
+  registerFitCommands(r);
+  registerPlotCommands(r);
+}
+
+}  // namespace veldo

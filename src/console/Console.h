@@ -1,0 +1,159 @@
+#pragma once
+// The console: the 25 x 80 text grid with PC attributes, the cursor, the window stack,
+// message windows, keys, sound, clock and the file system. Every other part of the
+// program reaches the screen, the keyboard, files and the clock only through this
+// object, so that the whole program also runs on the in-memory backend in tests.
+//
+// The grid logic (teletype writes, scrolling, windows, message-window geometry) lives
+// here once; a backend only shows the grid and delivers keys.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "console/Keys.h"
+
+namespace veldo {
+
+constexpr int kRows = 25;
+constexpr int kCols = 80;
+constexpr int kWindowSlots = 32;
+
+using Attr = std::uint8_t;  // low 4 bits foreground, next 3 background, bit 7 blink
+
+struct Cell {
+  unsigned char ch = ' ';  // PC character set (code page 437)
+  Attr attr = 0x07;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct TextGrid {
+  std::array<std::array<Cell, kCols>, kRows> cells{};
+  int cursorRow = 0, cursorCol = 0;  // row 25 = hidden
+  int videoMode = 2;                 // 2 = 80 x 25 text
+};
+
+class FileSystem;
+class Surface;  // the graphics pixel surface of the screen plots
+
+// The end of the run (EXIT, Ctrl-C, or a script that ran out of keys). Thrown through the
+// command loop so that the terminal is always given back and tests can see how it ended.
+struct ProgramStop {
+  std::string stopText;  // "EXIT", "CONTROL-C EXIT", ...
+  int status = 0;
+};
+
+// Where the console is seen and where its keys come from.
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+  // Show the grid as it is now (called before every wait for a key, and on flush()).
+  virtual void present(const TextGrid& grid) = 0;
+  // The next key, or 0 when none is waiting and wait is false. With wait true it blocks;
+  // a backend that can never deliver another key (a script that ran out) throws
+  // ProgramStop with a non-zero status.
+  virtual key::Code readKey(bool wait) = 0;
+  // Text written through the teletype service at (row, col), for transcripts.
+  virtual void textWritten(int /*row*/, int /*col*/, std::string_view /*text*/) {}
+  // The speaker: cycles square-wave periods, each half period lasting delay busy loops.
+  virtual void sound(int cycles, int delay) = 0;
+  // Time of day in hundredths of a second since midnight.
+  virtual long hundredthsOfDay() = 0;
+  // Wait about this many hundredths of a second (the quiet form of sound).
+  virtual void sleepHundredths(int n) = 0;
+  // The graphics surface, when this backend can show one (nullptr otherwise).
+  virtual Surface* graphics() { return nullptr; }
+};
+
+class Console {
+ public:
+  explicit Console(std::unique_ptr<ConsoleBackend> backend,
+                   std::unique_ptr<FileSystem> files = nullptr);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  ConsoleBackend& backend() { return *backend_; }
+  FileSystem& files() { return *files_; }
+
+  // --- screen and cursor ----------------------------------------------------------
+  const TextGrid& grid() const { return grid_; }
+  void clearScreen();
+  void setClearAttribute(Attr a);
+  Attr clearAttribute() const { return clearAttr_; }
+  void setTextColour(int colour);
+  int textColour() const { return textColour_; }
+  void fillRect(int left, int top, int right, int bottom, int lines, Attr attr);
+  void writeText(int row, int col, std::string_view text);  // teletype from (row, col)
+  void write(std::string_view text);                        // teletype at the cursor
+  void writeLine(std::string_view text);                    // text, CR, LF
+  void writeChar(char ch);
+  void paintAttributes(int row, int col, int n, Attr attr);
+  std::string readText(int row, int col, int n) const;
+  Cell readCell() const;
+  void writeCell(Cell c);
+  Attr readAttribute() const;
+  void getCursor(int& row, int& col) const;
+  void setCursor(int row, int col);
+  void setVideoMode(int mode);
+  int videoMode() const { return grid_.videoMode; }
+  void flush();  // show the grid now
+
+  // --- keyboard, clock and sound --------------------------------------------------
+  key::Code keyNoWait();
+  key::Code waitKey();  // blocks; shows the grid first
+  void flushKeys();
+  void getTime(int& hoursMinutes, int& secondsHundredths);
+  void sound(int cycles, int delay);
+  void pause(int cycles, int delay);
+  void beep() { sound(60, 1000); }  // the error beep
+
+  // --- windows --------------------------------------------------------------------
+  int freeSlot() const;  // first free of 0..15, or 255
+  // First form: finds a free slot (returned in slot); attr 7 means the slot-dependent
+  // attribute, returned in attr; attr 0 means 112. Returns 0 or a non-zero failure code.
+  int openWindow(int left, int top, int right, int bottom, int& slot, Attr& attr);
+  // Second form: the caller names the slot (0..31, must be free).
+  int openWindowAt(int left, int top, int right, int bottom, int slot, Attr attr);
+  void restoreWindow(int slot);
+  void closeWindow(int slot);
+  void drawFrame(int left, int top, int right, int bottom);
+  void windowText(int row, int col, std::string_view text);
+
+  // --- message windows (";" starts a new line) ------------------------------------
+  void message(std::string_view text);       // "PRESS ANY KEY", with the beep
+  void messageQuiet(std::string_view text);  // "PRESS ANY KEY", no beep
+  bool askYesNo(std::string_view text);      // "PRESS Y OR N"
+  // "(Y/N/<ENTER>) [Y]": Enter keeps answer; returns the (possibly changed) answer.
+  bool askYesNoDefault(std::string_view text, bool answer);
+  // "YOUR CHOICE": returns the key's character, one of allowed (upper-case compare).
+  char choose(std::string_view text, std::string_view allowed);
+
+  // --- shared console state -------------------------------------------------------
+  key::Code lastKeyCode = 0;             // full code of the last key read
+  int lastKey = 0;                       // its scan code (1 = Esc); 0 at the top of the loop
+  std::array<Attr, 7> screenColors{0x30, 0x2F, 0x1F, 0x60, 0x5F, 0x74, 0x4A};
+  Attr color(int entry) const { return screenColors[entry - 1]; }  // entries 1..7
+
+  // Ctrl-K polling of long computations: mode > 0 arms, < 0 disarms, 0 polls.
+  bool LKILL(int mode);
+
+  // Ends the run with the stop text (throws ProgramStop).
+  [[noreturn]] void stop(std::string_view stopText, int status = 0);
+
+ private:
+  std::unique_ptr<ConsoleBackend> backend_;
+  std::unique_ptr<FileSystem> files_;
+  TextGrid grid_;
+  Attr clearAttr_ = 0x07;
+  int textColour_ = 15;
+  bool killRequested_ = false, killDisabled_ = true;
+  struct Slot;
+  std::unique_ptr<std::array<Slot, kWindowSlots>> slots_;
+  // (implementation state is the console developer's to extend)
+};
+
+}  // namespace veldo

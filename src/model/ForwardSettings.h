@@ -1,0 +1,25 @@
+#pragma once
+// Forward-calculation options and the tabulated model function (kept for the run, not
+// stored with a data set).
+
+#include <array>
+#include <cstdint>
+
+namespace veldo {
+
+struct ForwardSettings {
+  std::int16_t splinePerDecade = 5;  // NUMBER OF SPLINED POINTS PER DECADE
+  bool splineAll = true;             // SPLINED FIT FOR ALL MODELS
+  float divisionFactor = 0.5f;       // DIVISION FACTOR of the HT60 integration
+  float seriesTol = 0.001f;          // relative tolerance of the HT64 series
+};
+
+constexpr int kMaxSpline = 100;
+
+struct ModelTable {
+  std::array<float, kMaxSpline> splineX{}, splineY{};
+  std::array<float, kMaxSpline> splineB{}, splineC{}, splineD{};  // spline coefficients
+  std::int16_t nSpline = 0;
+};
+
+}  // namespace veldo
