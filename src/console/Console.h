@@ -37,7 +37,7 @@ struct TextGrid {
 };
 
 class FileSystem;
-class Surface;  // the graphics pixel surface of the screen plots
+class Surface;  // the graphics pixel surface of the screen plots (console/graphics/Surface.h)
 
 // The end of the run (EXIT, Ctrl-C, or a script that ran out of keys). Thrown through the
 // command loop so that the terminal is always given back and tests can see how it ended.
@@ -50,8 +50,10 @@ struct ProgramStop {
 class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
-  // Show the grid as it is now (called before every wait for a key, and on flush()).
-  virtual void present(const TextGrid& grid) = 0;
+  // Show the screen as it is now (called before every wait for a key, and on flush()).
+  // graphics is the pixel surface while a graphics mode is on (the text written in a
+  // graphics mode is drawn onto it), nullptr in text mode.
+  virtual void present(const TextGrid& grid, const Surface* graphics) = 0;
   // The next key, or 0 when none is waiting and wait is false. With wait true it blocks;
   // a backend that can never deliver another key (a script that ran out) throws
   // ProgramStop with a non-zero status.
@@ -64,8 +66,6 @@ class ConsoleBackend {
   virtual long hundredthsOfDay() = 0;
   // Wait about this many hundredths of a second (the quiet form of sound).
   virtual void sleepHundredths(int n) = 0;
-  // The graphics surface, when this backend can show one (nullptr otherwise).
-  virtual Surface* graphics() { return nullptr; }
 };
 
 class Console {
@@ -100,6 +100,8 @@ class Console {
   void setCursor(int row, int col);
   void setVideoMode(int mode);
   int videoMode() const { return grid_.videoMode; }
+  // The pixel surface of the current graphics mode; nullptr in text mode.
+  Surface* surface() { return surface_.get(); }
   void flush();  // show the grid now
 
   // --- keyboard, clock and sound --------------------------------------------------
@@ -147,6 +149,7 @@ class Console {
  private:
   std::unique_ptr<ConsoleBackend> backend_;
   std::unique_ptr<FileSystem> files_;
+  std::unique_ptr<Surface> surface_;
   TextGrid grid_;
   Attr clearAttr_ = 0x07;
   int textColour_ = 15;
