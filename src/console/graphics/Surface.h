@@ -3,6 +3,7 @@
 // 16-colour palette. It stands in for the PC video modes; a backend shows it as it can
 // (a window, block characters in a terminal, PNG frames).
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
