@@ -1,0 +1,21 @@
+#pragma once
+// Shows the graphics surface in a character terminal with Unicode block characters, so that
+// plots still work over a remote login. Each character cell stands for 2 x 2 sub-pixels
+// (quadrant blocks); every sub-pixel is the most visible colour of the surface pixels it
+// covers, and a cell takes the two commonest colours of its four sub-pixels as foreground
+// and background (the 16 colours of the surface palette).
+
+#include <functional>
+#include <string>
+
+namespace veldo {
+
+class Surface;
+
+// Calls put once for every cell of a termRows x termCols terminal with the character to show
+// (UTF-8) and its foreground and background colour (0..15, the surface palette indices).
+void renderSurfaceAsBlocks(
+    const Surface& s, int termRows, int termCols,
+    const std::function<void(int row, int col, const std::string& utf8, int fg, int bg)>& put);
+
+}  // namespace veldo
