@@ -17,8 +17,20 @@ enum class LoopEntry { Top, ResultsInvalid };
 
 using CommandHandler = std::function<LoopEntry(RunState&)>;
 
+// Start-up steps that other areas carry out (each may be left empty; the step is then
+// skipped). Set them in the register function of the area.
+struct StartupHooks {
+  std::function<void(RunState&)> builtInDataSet;  // puts the built-in DEFAULT data set in rs.dataSet
+  std::function<void(RunState&)> checkModelType;  // non-interactive model-type check (sets modelValid)
+  std::function<void(RunState&)> askDataDrive;    // the default data drive (file-name dialog, blank name)
+  std::function<void(RunState&)> openSampleFile;  // opens rs.cmdFile ("KELDAR.VLD") without chaining
+  std::function<void(RunState&)> showDirectory;   // lists the directory of the open file
+};
+
 class CommandRegistry {
  public:
+  StartupHooks startup;
+
   // word: the vocabulary word in upper case ("GET", "FORWARD", "TRANSFER").
   void add(std::string_view word, CommandHandler h) { handlers_[std::string(word)] = std::move(h); }
   const CommandHandler* find(std::string_view word) const {

@@ -6,24 +6,19 @@
 #include <cstdint>
 
 #include "console/Console.h"
+#include "command/CommandLine.h"
 #include "console/FixedText.h"
 #include "data/DataSet.h"
 #include "data/DataSetFile.h"
 #include "data/RunFlags.h"
 #include "device/PenDevice.h"
 #include "fit/InvWork.h"
+#include "forms/DefaultsFile.h"
+#include "forms/InputState.h"
 #include "model/ForwardSettings.h"
 #include "report/ListingChannel.h"
 
 namespace veldo {
-
-struct Defaults {
-  std::int16_t screenType = 0, plotterType = 0;
-  std::array<std::int16_t, 5> screenParams{}, rasterParams{};
-  bool colorMonitor = false;
-  bool defaultsLoaded = false;
-  char defaultsDrive = ' ';
-};
 
 struct RunState {
   explicit RunState(Console& c) : console(c) {}
@@ -48,6 +43,15 @@ struct RunState {
   FixedText<16> printerName{"PRN"};
   bool printerOpen = false;
   std::int16_t nextSetIndex = 0;
+
+  // Keys, the field editor and the command-line buffer (cmdLine and its companions).
+  Keyboard keyboard{console};
+  // The vocabulary; mixed-case abbreviation patterns after start-up.
+  CommandWords commandWords = makeCommandWords();
+
+  // Plot destinations handed to the data plot (VIEW and PLOT set them).
+  bool plotToPlotter = false, plotReserved = false, plotToScreen = true;
+
 };
 
 }  // namespace veldo
