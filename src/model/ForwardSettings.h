@@ -19,7 +19,9 @@ constexpr int kMaxSpline = 100;
 struct ModelTable {
   std::array<float, kMaxSpline> splineX{}, splineY{};
   std::array<float, kMaxSpline> splineB{}, splineC{}, splineD{};  // spline coefficients
+  std::array<float, kMaxSpline> splineSlope{};  // first derivative at each knot (SPLINP)
   std::int16_t nSpline = 0;
+  float splineLast = 0.0f;  // SPLINU's last result, returned for an argument off the table
 };
 
 }  // namespace veldo

@@ -1,0 +1,45 @@
+#pragma once
+// Drawdown of a partially penetrating well in an unconfined anisotropic aquifer with
+// delayed yield from the water table (NU75, Neuman 1975):
+// sD(ts) = integral from 0 to infinity of 4y J0(y sqrt(beta)) [u0(y) + sum un(y)] dy.
+
+#include <array>
+#include <cstdint>
+
+#include "model/ModelHooks.h"
+#include "model/PenetrationGeometry.h"
+
+namespace veldo {
+
+// Fixed constants of the root searches and the un series.
+struct UnconfinedConstants {
+  static constexpr double nNewtonTol = 1.0e-10;  // root step tolerance
+  static constexpr int nNewtonMax = 7;           // root iterations
+  static constexpr int nTermMax = 90;            // terms of the un series
+  static constexpr double nSeriesTol = 0.001;    // series relative tolerance
+};
+
+constexpr int kShanksTableSize = 120;
+
+// Running state of the un series and its Shanks acceleration.
+struct NeumanSeries {
+  double nPartialSum = 0.0;      // S_k, the sum of the un so far
+  std::int16_t nTermCount = 0;   // k, the number of partial sums
+  double nShanksTol = 0.0;       // 0.1 * nSeriesTol
+  double nSeriesValue = 0.0;     // accepted value of the series
+  double nShanksErr = 0.0;       // error estimate of the accelerated value
+  std::array<double, kShanksTableSize> shanksTable{};
+};
+
+// sD(ts), ts = T t/(S r^2). Reads the NU75 fields of geo (nSigma, nBeta, nSqrtBeta, the
+// screens, nPiezoDepth; nTsBeta is set in a copy). Abort: returns a meaningless value.
+float XNEU75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks);
+
+// The transformed function 4y [u0(y) + sum un(y)] for the geometry (nTsBeta set).
+double FNEU75(float y, const PenetrationGeometry& geo, NeumanSeries& series, const AbortPoll& aborted = {});
+
+// One step of the repeated Shanks transformation over the partial sums in series
+// (nPartialSum, nTermCount): true when the accelerated value nSeriesValue has converged.
+bool LSHANK(NeumanSeries& series);
+
+}  // namespace veldo
