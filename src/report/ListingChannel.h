@@ -2,8 +2,10 @@
 // The paged output channel of every report.
 
 #include <cstdint>
+#include <memory>
 
 #include "console/FixedText.h"
+#include "report/PrintOutput.h"
 
 namespace veldo {
 
@@ -13,6 +15,12 @@ struct ListingChannel {
   std::int16_t listPageLength = 22;
   std::int16_t listPage = 1;
   FixedText<8> listHeading;
+  // The open print output (the printer unit), kept open from one PRINTER command to the
+  // next; nullptr while none is open.
+  std::unique_ptr<PrintOutput> printOutput;
 };
+
+constexpr std::int16_t kListScreen = 5;
+constexpr std::int16_t kListPrint = 4;
 
 }  // namespace veldo
