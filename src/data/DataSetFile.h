@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console/FixedText.h"
+#include "data/DirectFile.h"
 
 namespace veldo {
 
@@ -18,6 +19,8 @@ struct DataSetFile {
   std::array<FixedText<8>, kMaxDataSets> dirName{};
   std::array<bool, kMaxDataSets> dirSubmitted{};
   char defaultDrive = ' ';  // default drive letter, blank when none
+
+  DirectFile unit;  // the host file the data set file is attached to
 };
 
 }  // namespace veldo

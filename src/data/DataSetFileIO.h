@@ -1,0 +1,69 @@
+#pragma once
+// The data set file: storing and fetching the current data set (FILEIO), the directory
+// (ICAT, SHWFIL), opening and chaining files (OPNRFL), removing a data set (PURGV), and the
+// completion of file names (FLEXT).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "console/Console.h"
+#include "console/FixedText.h"
+#include "data/DataSet.h"
+#include "data/DataSetFile.h"
+#include "data/RunFlags.h"
+
+namespace veldo {
+
+struct Keyboard;
+
+// Asks the user for the name of an existing file with default extension ext ("VLD");
+// leaves name blank when none was given. The command layer passes the input dialog with
+// directory browsing; without one a line of 16 characters is read at the cursor.
+using FileNameDialog = std::function<void(FixedText<16>& name, std::string_view ext)>;
+
+// What the file routines read and write. The command loop builds one from its run state.
+struct FileContext {
+  DataSet& ds;
+  RunFlags& flags;
+  DataSetFile& file;
+  Console& console;
+  Keyboard& kb;  // the rest of the command line (OPNRFL takes the next word as file name)
+  FileNameDialog askFileName = nullptr;
+};
+
+// operation: a 10-character word matched against "Get", "SAve", "SUbmit", "Replace". For
+// the three store operations name is first set to dataSetName. Outcome on the console.
+void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation);
+
+// Index 1..dirCount of name in the directory, 0 when absent. With no file open it first
+// asks for one (OPNRFL with a blank name) and gives 0 if still none is open.
+std::int16_t ICAT(FileContext& ctx, const FixedText<8>& name);
+
+// Opens name as the current data set file; with chain it first records name as the
+// successor of the file open now. name is blank once the old file is closed.
+void OPNRFL(FileContext& ctx, FixedText<16>& name, bool chain);
+
+// The start-up open of the sample file "KELDAR.VLD": the one in the working directory,
+// else the user's own copy of the installed sample (made on first use). cmdFile is the
+// caller's file-name operand; it is blank afterwards.
+void openSampleFile(FileContext& ctx, FixedText<16>& cmdFile);
+
+// Clears the screen and shows the directory of the open file.
+void SHWFIL(FileContext& ctx);
+
+// Shows the directory, asks for a data set number and removes that data set; the last
+// data set moves into its slot.
+void PURGV(FileContext& ctx);
+
+// Completes a file name with the default extension ext (3 characters) and the default
+// drive; a name that cannot be completed within 16 characters is refused and blanked.
+// With a blank ext it runs the default-drive dialog instead.
+void FLEXT(Console& console, char& defaultDrive, FixedText<16>& name, std::string_view ext);
+// The same for a name of any length as typed (one longer than 16 characters is refused,
+// never cut into another name). Returns false when the name was refused (name blank).
+bool FLEXT(Console& console, char& defaultDrive, std::string_view typed, std::string_view ext,
+           FixedText<16>& name);
+
+}  // namespace veldo

@@ -1,0 +1,49 @@
+#pragma once
+// A direct-access file of fixed 512-byte records on the host, numbered from 1: the unit
+// a data set file is attached to. Move-only; closes itself.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace veldo {
+
+constexpr int kRecordSize = 512;
+using Record = std::array<std::uint8_t, kRecordSize>;
+
+class DirectFile {
+ public:
+  DirectFile() = default;
+  ~DirectFile() { close(); }
+  DirectFile(const DirectFile&) = delete;
+  DirectFile& operator=(const DirectFile&) = delete;
+  DirectFile(DirectFile&& o) noexcept;
+  DirectFile& operator=(DirectFile&& o) noexcept;
+
+  // Opens an existing regular file for reading and writing, or for reading only when it
+  // may not be written (its writes then fail). False when it cannot be opened.
+  bool openExisting(const std::string& hostPath);
+  // Creates a new file; false when it exists already or cannot be made.
+  bool create(const std::string& hostPath);
+  void close();
+
+  bool isOpen() const { return fd_ >= 0; }
+  bool readOnly() const { return readOnly_; }
+  const std::string& hostPath() const { return path_; }
+  // Records wholly present in the file (a partial last record does not count).
+  long recordCount() const;
+
+  // Reads record n (1-based); false unless all 512 bytes are there.
+  bool readRecord(long n, Record& rec) const;
+  // Writes record n in place (the file grows when n is past its end); false on any error.
+  bool writeRecord(long n, const Record& rec);
+  // Puts what was written on the disk.
+  bool sync();
+
+ private:
+  int fd_ = -1;
+  bool readOnly_ = false;
+  std::string path_;
+};
+
+}  // namespace veldo
