@@ -8,6 +8,7 @@
 namespace veldo {
 
 constexpr int kInvWorkSize = 890;
+constexpr int kMaxFitParams = 15;  // the largest system the work storage is laid out for
 
 struct InvWork {
   std::array<float, kInvWorkSize> invWork{};  // Jacobian, normal matrix, packed resolution
@@ -16,6 +17,13 @@ struct InvWork {
   std::array<float, kParamSlots> stepBestParam{};
   std::array<float, kMaxPoints> trialCurve{};
   bool trialCurveDrawn = false;
+
+  // Whether the last step was ended by Ctrl-K.
+  bool stopped = false;
+  // Where the running error line goes on (screen row and column).
+  int errLineRow = 0, errLineCol = 0;
+  // Forward calculations of the last equivalence search (for its bound).
+  int searchCalcs = 0;
 };
 
 }  // namespace veldo

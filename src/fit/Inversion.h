@@ -1,0 +1,76 @@
+#pragma once
+// Damped least-squares fitting of the model parameters in log space: one Gauss-Newton
+// step per iteration with the damping chosen by a short line search, and the parameter
+// resolution matrix of each complete step.
+
+#include <string>
+#include <string_view>
+
+#include "console/FixedText.h"
+#include "fit/FitScreen.h"
+#include "fit/InvWork.h"
+#include "model/Calc.h"
+
+namespace veldo {
+
+// What the fit reads and writes: the forward context (data set, flags, settings, console)
+// and the inversion work area. hooks: the interpretation screen's drawing, or nullptr.
+struct FitContext {
+  ForwardContext& fwd;
+  InvWork& inv;
+  const FitScreenHooks* hooks = nullptr;
+
+  DataSet& ds() { return fwd.ds; }
+  RunFlags& flags() { return fwd.flags; }
+  Console& console() { return fwd.console; }
+};
+
+// Convergence: the step gained less than ratioTol (E_prev / E < ratioTol) or the percent
+// error fell below percentTol. Writes the running error line and the closing line
+// (" CONVERGENCE IN  nn ITERATIONS" or " nn ITERATIONS EXHAUSTED"). The caller arms Ctrl-K
+// (console.LKILL(1)) before and disarms it after. Returns the number of iterations run.
+int INVERT(FitContext& fc, int maxIter, float ratioTol, float percentTol);
+
+// One damped Gauss-Newton step. On return param holds the best parameters found,
+// modelComputed is set (unless stopped) and, after a complete step, resolutionValid is set
+// and ds.resolution holds the packed matrix. inv.stopped tells whether Ctrl-K ended it.
+void ADJUST(FitContext& fc);
+
+// fitError of the trial step for damping |lambda|; param is unchanged on return.
+float ERMS(FitContext& fc, float lambda);
+
+// Line search over the damping between the bounds; writes the chosen damping.
+void SEARCH(FitContext& fc, float lambdaLow, float lambdaHigh, float& lambdaBest);
+
+// Gaussian elimination without pivoting of a, n equations with m right-hand sides:
+// first the n x n coefficients, equation by equation (a[i*n + c]; the systems of the fit
+// are symmetric, so column order serves as well), then m values per equation
+// (a[n*n + i*m + r] = right-hand side r of equation i). The right-hand sides end as the
+// solution. Returns false when a pivot below 1e-10 in magnitude stopped the elimination
+// (the right-hand sides are then left partly reduced).
+bool SOLVE(float* a, int n, int m);
+
+// Dot product of n elements of x and y taken with strides incX, incY, in single precision.
+float XTY(const float* x, int incX, const float* y, int incY, int n);
+
+// x(k) := x(k) - a * y(k), k = 0..n-1.
+void VMXU(float* x, float a, const float* y, int n);
+
+// Resolution matrix (N + |lambda| I)^-1 N from the normal matrix at the start of invWork;
+// writes the packed lower triangle (R11 R21 R22 R31 ...) to the start of invWork and to
+// ds.resolution, and sets resolutionValid.
+void RESOLV(FitContext& fc, float lambda);
+
+// R(i, k) (0-based) from the packed lower triangle.
+float resolutionAt(const DataSet& ds, int i, int k);
+
+// The running error line: k <= 0 starts it with "NAME:" at the cursor; k > 0 appends the
+// current fitErrorPercent followed by " %", wrapping after column 72.
+void ERROUT(FitContext& fc, const FixedText<8>& name, int k);
+
+// Text of one error value as ERROUT writes it, without the position logic ("  12.3" ->
+// " 12.3"): one decimal in 7 columns up to 99999, else exponent form with 2 decimals in 9
+// columns, leading blanks cut to one.
+std::string errorText(float percent);
+
+}  // namespace veldo
