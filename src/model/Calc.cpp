@@ -1,0 +1,177 @@
+#include "model/Calc.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "model/CalcSetup.h"
+#include "model/Sort.h"
+#include "model/Spline.h"
+#include "model/TempMessage.h"
+
+namespace veldo {
+
+namespace {
+
+constexpr float kReplacement = 1.0e-20f;  // stands for a value that is not positive and finite
+constexpr int kTableMax = 100;
+
+constexpr std::string_view kWorking = "WORKING";
+constexpr std::string_view kCalculating = "CALCULATING -<ctrl-K> to ABORT";
+
+// The progress message: on the interpretation screen a line at row 22, elsewhere a blinking
+// "WORKING" in the middle of the text screen over cells that are put back afterwards.
+class ProgressMessage {
+ public:
+  ProgressMessage(Console& console, bool interpretationScreen)
+      : console_(console), onInterpretation_(interpretationScreen) {}
+
+  void show() {
+    if (onInterpretation_) {
+      console_.setTextColour(11);
+      console_.writeText(22, 9, kCalculating);
+    } else {
+      CTMPDS(console_, 12, 36, saved_, kWorking, attribute());
+    }
+  }
+
+  void remove() {
+    if (onInterpretation_) {
+      console_.writeText(22, 9, std::string(kCalculating.size(), ' '));
+    } else {
+      CTMPDS(console_, 12, 36, saved_, kWorking, -attribute());
+    }
+  }
+
+ private:
+  int attribute() const { return console_.color(3) + 128; }  // blinking
+
+  Console& console_;
+  bool onInterpretation_;
+  std::array<Cell, kWorking.size()> saved_{};
+};
+
+// Builds the model table over the range of the observation times (widened for the rate
+// steps of a variable-rate test and for recovery) and fits the natural spline through it.
+// Returns false when the user stopped the calculation.
+bool buildModelTable(const DataSet& ds, const CalcSetup& s, const ModelEvaluator& model,
+                     const ForwardSettings& settings, ModelTable& table, const AbortPoll& aborted) {
+  const int nTotal = s.nTotal;
+  float tmin = 1.0e30f, tmax = -1.0e30f;
+  FINDNX(ds.obsTime.data(), nTotal, tmin, tmax);
+
+  if (s.testType == 'V') {
+    // A rate step can lie closer before an observation than the observations lie apart
+    // from each other; the table reaches down to the closest pair of times.
+    for (int i = 0; i < nTotal; ++i) table.splineX[i] = ds.obsTime[i];
+    SORTL(table.splineX.data(), table.splineY.data(), nullptr, nullptr, nTotal, false);
+    for (int i = 1; i < nTotal; ++i) {
+      const float diff = table.splineX[i] - table.splineX[i - 1];
+      if (diff > 0.0f && diff < tmin) tmin = diff;
+    }
+  }
+
+  const float ratio = std::exp(2.3025849f / static_cast<float>(settings.splinePerDecade));
+  if (s.recovery) tmax = tmax + ds.pumpDuration;
+
+  float low, high;
+  if (s.model == ModelKind::NU75) {
+    low = tmin * s.argFactor / ratio;
+    high = s.argFactor * tmax * ratio;
+  } else {
+    low = s.argFactor / (ratio * tmax);
+    high = ratio * s.argFactor / tmin;
+  }
+
+  float x = low;
+  for (int k = 0; k < kTableMax; ++k) {
+    table.splineX[k] = x;
+    table.splineY[k] = static_cast<float>(model.direct(x));
+    if (aborted()) return false;
+    table.nSpline = static_cast<std::int16_t>(k + 1);
+    if (x > high) break;
+    x = x * ratio;
+  }
+  SPLINP(table);
+  return true;
+}
+
+}  // namespace
+
+void CALC(ForwardContext& ctx) {
+  RunFlags& flags = ctx.flags;
+  if (flags.modelComputed) return;
+  flags.modelComputed = false;
+
+  DataSet& ds = ctx.ds;
+  Console& console = ctx.console;
+  auto kill = [&console] { return console.LKILL(0); };
+  const AbortPoll aborted(kill);
+  const MessageSink print = [&console](std::string_view line) { console.writeLine(line); };
+
+  CalcSetup s = prepareCalc(ds, ctx.settings);
+  ModelEvaluator model(s, ctx.settings, ctx.table, aborted, print);
+
+  ProgressMessage progress(console, flags.equivRequested);
+  progress.show();
+
+  if (ctx.settings.splineAll) {
+    if (!buildModelTable(ds, s, model, ctx.settings, ctx.table, aborted)) return;
+  }
+
+  const float rs = s.responseScale;
+  const bool nu75 = s.model == ModelKind::NU75;
+  auto argument = [&](float t) { return nu75 ? s.argFactor * t : s.argFactor / t; };
+
+  float errorSum = 0.0f;
+  for (int i = 0; i < s.nTotal; ++i) {
+    const float t = ds.obsTime[i];
+    const float tr = t + ds.pumpDuration;
+    const float a = argument(t);
+    float c;
+    if (s.testType == 'D') {
+      c = static_cast<float>(rs / model(a));
+      if (s.recovery) c = static_cast<float>(c - rs / model(argument(tr)));
+    } else if (s.testType == 'V') {
+      // Superposition of the rate steps: each change is measured from the rate before it,
+      // and one of 1 % of the initial rate or less is left out (its rate is still taken as
+      // the base of the next change).
+      c = static_cast<float>(rs * model(a));
+      if (aborted()) return;
+      float qPrev = ds.testRate;
+      for (int j = 0; j < s.nFlow; ++j) {
+        const float dt = t - ds.flowTime[j];
+        if (dt <= 0.0f || std::fabs(dt) < 1.0e-10f) break;
+        const float r = (ds.flowRate[j] - qPrev) / ds.testRate;
+        const double contribution = rs * r * model(argument(dt));
+        if (aborted()) return;
+        if (std::fabs(r) > 0.01f) c = static_cast<float>(c + contribution);
+        qPrev = ds.flowRate[j];
+      }
+    } else {
+      c = static_cast<float>(rs * model(a));
+      // Residual drawdown after the pump stopped.
+      if (s.recovery) c = static_cast<float>(rs * model(argument(tr)) - c);
+    }
+
+    if (!(c > 0.0f) || !std::isfinite(c)) c = kReplacement;
+    ds.calcDrawdown[i] = c;
+    if (i < s.nActive) {
+      const float e = std::log10(std::fabs(c / ds.obsDrawdown[i]) + 1.0e-30f);
+      errorSum += e * e;
+    }
+    if (aborted()) return;
+  }
+
+  // No active points give 0/0 and an observation of zero an infinite sum: the error is then
+  // not finite and the percentage keeps its last value.
+  ds.fitError = std::sqrt(errorSum / static_cast<float>(ds.nPoints));
+  if (std::fabs(ds.fitError) < 30.0f) {
+    ds.fitErrorPercent = (std::pow(10.0f, ds.fitError) - 1.0f) * 100.0f;
+  }
+
+  flags.modelComputed = true;
+  progress.remove();
+}
+
+}  // namespace veldo
