@@ -1,8 +1,84 @@
+// FORWARD, FORWARD LIMITS, MODEL IS and TRANSFER.
+
+#include <algorithm>
+
+#include "command/CommandLine.h"
+#include "command/CommandLoop.h"
 #include "command/CommandRegistry.h"
 #include "command/RunState.h"
+#include "data/DataSetOps.h"
+#include "forms/WordReader.h"
+#include "model/Calc.h"
+#include "model/ForwardLimits.h"
 
 namespace veldo {
 
-void registerModelCommands(CommandRegistry& /*registry*/) {}
+namespace {
+
+constexpr int kModelIsValues = 5;  // S, T, beta or Sy, anisotropy, the fifth slot
+
+// The checks before a forward calculation: the well screens against the thickness and the
+// model code.
+void forwardPreamble(RunState& rs) {
+  CHEKPAR(rs.console, rs.dataSet);
+  FixedText<80> text;
+  TIPEIO(rs.console, text, rs.dataSet.model.modelCode, rs.flags, true);
+}
+
+LoopEntry runHandler(const CommandRegistry& registry, std::string_view word, RunState& rs) {
+  if (const CommandHandler* h = registry.find(word)) return (*h)(rs);
+  return LoopEntry::Top;
+}
+
+LoopEntry forwardCommand(RunState& rs, const CommandRegistry& registry) {
+  forwardPreamble(rs);
+  if (isWord(rs, rs.cmdOperand, "LIMITS")) {
+    LIMIN(rs.keyboard, rs.forward);
+    return LoopEntry::ResultsInvalid;
+  }
+  if (!rs.flags.modelValid) {
+    rs.console.message("INVALID MODEL TYPE;;PLEASE CHOOSE A MODEL (EDIT MODEL)");
+    return LoopEntry::Top;
+  }
+  ForwardContext ctx{rs.dataSet, rs.flags, rs.forward, rs.modelTable, rs.console};
+  rs.console.LKILL(1);
+  CALC(ctx);
+  rs.console.LKILL(-1);
+  // The listing of the result; the second word chooses what SHOW lists.
+  return runHandler(registry, "SHOW", rs);
+}
+
+LoopEntry modelIsCommand(RunState& rs) {
+  if (!isWord(rs, rs.cmdOperand, "IS")) {
+    reportInvalid(rs.console, rs.cmdOperand);
+    return LoopEntry::Top;
+  }
+  for (int k = 0; k < kModelIsValues; ++k) {
+    float value = 0.0f;
+    if (JNUMIN(rs.keyboard, value) != 0) break;
+    rs.dataSet.model.param[k] = value;
+  }
+  return LoopEntry::ResultsInvalid;
+}
+
+// The model curve becomes the observations of a new data set, which the user names.
+LoopEntry transferCommand(RunState& rs, const CommandRegistry& registry) {
+  DataSet& ds = rs.dataSet;
+  const int n = std::clamp<int>(ds.nPointsTotal, 0, kMaxPoints);
+  for (int i = 0; i < n; ++i) ds.obsDrawdown[i] = ds.calcDrawdown[i];
+  rs.flags.resolutionValid = rs.flags.equivalenceValid = rs.flags.modelComputed = false;
+  rs.cmdName.fill(' ');
+  return runHandler(registry, "RENAME", rs);
+}
+
+}  // namespace
+
+void registerModelCommands(CommandRegistry& registry) {
+  // The handlers reach SHOW and RENAME through the registry, which lives for the run.
+  const CommandRegistry* reg = &registry;
+  registry.add("FORWARD", [reg](RunState& rs) { return forwardCommand(rs, *reg); });
+  registry.add("MODEL", [](RunState& rs) { return modelIsCommand(rs); });
+  registry.add("TRANSFER", [reg](RunState& rs) { return transferCommand(rs, *reg); });
+}
 
 }  // namespace veldo
