@@ -1,0 +1,314 @@
+// Equivalence analysis: the range of every free parameter over the models whose error
+// stays below an acceptable level.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "fit/Equivalence.h"
+#include "forms/Fields.h"
+
+namespace veldo {
+
+float FLAGRI(const float* x, const float* y, float t, int n) {
+  for (int k = 0; k < n; ++k)
+    if (t == x[k]) return y[k];
+  float p = 1.0f;
+  for (int i = 0; i < n; ++i) p *= t - x[i];
+  float sum = 0.0f;
+  for (int k = 0; k < n; ++k) {
+    float den = 1.0f;
+    for (int i = 0; i < n; ++i)
+      if (i != k && x[i] != x[k]) den *= x[k] - x[i];
+    sum += y[k] * (p / (t - x[k]) / den);
+  }
+  return sum;
+}
+
+float startingStep(float rjj) {
+  if (rjj >= 0.98f) return 1.44f;
+  if (!(rjj >= 0.1f)) return 10.0f;  // also a value that is not a number
+  return 1.2f / std::sqrt(rjj);
+}
+
+void CHANGP(FitContext& fc, int j, float f) {
+  DataSet& ds = fc.ds();
+  const int n = std::min<int>(ds.model.nParams, kMaxModelParams);
+  if (j < 0 || j >= n) return;
+  float v[kMaxModelParams];
+  for (int a = 0; a < n; ++a) v[a] = resolutionAt(ds, a, j);
+  const float vj = 1.0f - resolutionAt(ds, j, j);
+  if (!(std::fabs(vj) > 1.0e-5f)) return;  // fully resolved (or no matrix to speak of)
+  for (int a = 0; a < n; ++a) v[a] = -v[a] / vj;
+  v[j] = 1.0f;
+  if (!(f > 1.0e-10f) || !std::isfinite(f)) return;
+  for (int a = 0; a < n; ++a) {
+    const float moved = ds.model.param[a] * std::pow(f, v[a]);
+    // Far out along a steep valley the factor can overflow; such a parameter stays put
+    // rather than becoming infinite.
+    if (std::isfinite(moved)) ds.model.param[a] = moved;
+  }
+}
+
+namespace {
+
+// sqrt(a b) with the sign of the pair, without overflow of the product.
+float geometricMean(float a, float b) {
+  if (a > 0.0f && b > 0.0f) return std::sqrt(a) * std::sqrt(b);
+  if (a < 0.0f && b < 0.0f) return -(std::sqrt(-a) * std::sqrt(-b));
+  return 0.5f * (a + b);
+}
+
+}  // namespace
+
+SearchEnd ESEARC(FitContext& fc, const EquivWork& ew, int j, float& step, float acceptLevel,
+                 float tolerance) {
+  DataSet& ds = fc.ds();
+  RunFlags& flags = fc.flags();
+  Console& con = fc.console();
+  auto& param = ds.model.param;
+  InvWork& inv = fc.inv;
+  const bool interactive = !flags.submitted;
+  const float bestJ = ew.bestParam[j];
+  inv.searchCalcs = 0;
+
+  auto compute = [&]() {
+    flags.modelComputed = false;
+    CALC(fc.fwd);
+    ++inv.searchCalcs;
+    return con.LKILL(0);
+  };
+  // The model reached from the best fit with parameter j at x.
+  auto evaluate = [&](float x) {
+    param = ew.bestParam;
+    CHANGP(fc, j, x / bestJ);
+    return compute();
+  };
+  auto bestFit = [&](SearchEnd end) {
+    param = ew.bestParam;
+    return end;
+  };
+
+  // A parameter of zero never moves; nothing to search.
+  if (bestJ == 0.0f || !std::isfinite(bestJ)) return bestFit(SearchEnd::OutOfRange);
+
+  // Three trial points along the search, X1 on the best-fit side, X3 outward. Every search
+  // starts from its own state: no proposal from an interpolation yet.
+  float X[3] = {param[j], 0.0f, 0.0f};
+  float E[3] = {ds.fitErrorPercent, 0.0f, 0.0f};
+  bool haveProposal = false;
+  float proposal = 0.0f;
+  int k;
+
+  for (;;) {  // expansion trials
+    CHANGP(fc, j, step);
+    if (compute()) return SearchEnd::Stopped;
+    if (interactive) con.writeText(20, 0, std::string(79, ' '));
+    X[1] = param[j];
+    E[1] = ds.fitErrorPercent;
+    if (std::fabs(E[1] - acceptLevel) < tolerance) return SearchEnd::Bound;
+    if (E[1] > acceptLevel) {  // overshoot: try the geometric middle
+      X[2] = X[1];
+      E[2] = E[1];
+      X[1] = std::sqrt(step) * X[0];
+      k = 1;
+      break;
+    }
+    const float r = std::fabs(acceptLevel - E[1]) / acceptLevel;
+    if (r < 0.5f) {
+      const float used = step;
+      step = step * step;
+      param = ew.bestParam;
+      if (step > 0.01f && step < 100.0f && inv.searchCalcs < kSearchCalcLimit) continue;
+      // The larger step would leave the factor range: go on outward by the step just
+      // used, and let the bracketing below find the bound or give up at its limits.
+      X[2] = used * X[1];
+      k = 2;
+      break;
+    }
+    X[2] = step * X[1];
+    k = 2;
+    break;
+  }
+
+  const float dir = step > 1.0f ? 1.0f : -1.0f;
+  for (;;) {
+    if (inv.searchCalcs >= kSearchCalcLimit) return bestFit(SearchEnd::Limit);
+    if (evaluate(X[k])) return SearchEnd::Stopped;
+    E[k] = ds.fitErrorPercent;
+    if (std::fabs(E[k] - acceptLevel) < tolerance) return SearchEnd::Bound;
+    if (E[k] < acceptLevel && haveProposal) {
+      const float ratio = proposal / param[j];
+      if (!(ratio <= 100.0f && ratio >= 0.01f)) return SearchEnd::Inside;
+    }
+
+    param = ew.bestParam;
+    float t;
+    if (E[2] < acceptLevel) {  // still inside at the outer point: go further out
+      t = step * X[2];
+      const float ratio = t / bestJ;
+      if (!(ratio >= 0.001f && ratio <= 1000.0f)) return SearchEnd::OutOfRange;
+    } else {
+      // The bound is bracketed: between X2 and X3 when X2 is inside, else X1 and X2.
+      // Pull the ends in by a tenth and bisect on the parabola through the three points.
+      float a = E[1] < acceptLevel ? X[1] : X[0];
+      float b = E[1] < acceptLevel ? X[2] : X[1];
+      const float d = b - a;
+      a += 0.1f * d;
+      b -= 0.1f * d;
+      t = a;
+      for (int prediction = 1;; ++prediction) {
+        t = geometricMean(a, b);
+        const float e = FLAGRI(X, E, t, 3);
+        if (prediction == 11 || std::fabs(e - acceptLevel) < tolerance || a == b) break;
+        if (e > acceptLevel)
+          b = t;
+        else
+          a = t;
+      }
+      proposal = t;
+      haveProposal = true;
+    }
+
+    // Place t among the three points, in their order along the search.
+    if ((t - X[1]) * dir < 0.0f) {
+      X[2] = X[1];
+      E[2] = E[1];
+      X[1] = t;
+      k = 1;
+    } else if ((t - X[2]) * dir <= 0.0f) {
+      X[0] = X[1];
+      E[0] = E[1];
+      X[1] = t;
+      k = 1;
+    } else {
+      X[0] = X[1];
+      E[0] = E[1];
+      X[1] = X[2];
+      E[1] = E[2];
+      X[2] = t;
+      k = 2;
+    }
+  }
+}
+
+bool PARBND(FitContext& fc, Keyboard* kb) {
+  DataSet& ds = fc.ds();
+  RunFlags& flags = fc.flags();
+  Console& con = fc.console();
+  auto& param = ds.model.param;
+  const bool interactive = !flags.submitted;
+  const int n = std::min<int>(ds.model.nParams, kMaxModelParams);
+
+  con.LKILL(1);
+  flags.equivRequested = interactive;
+  bool stopped = false;
+  // The analysis starts from the model curve of the best fit.
+  if (!flags.modelComputed) {
+    CALC(fc.fwd);
+    stopped = con.LKILL(0);
+  }
+  const bool computedAtStart = flags.modelComputed;
+  const int nTotal = std::clamp<int>(ds.nPointsTotal, 0, kMaxPoints);
+  EquivWork ew;
+  ew.bestError = ds.fitError;
+  ew.bestErrorPercent = ds.fitErrorPercent;
+  ew.bestParam = param;
+  std::copy_n(ds.calcDrawdown.begin(), nTotal, ew.bestCalc.begin());
+  const float eBest = ew.bestErrorPercent;
+  float acceptLevel = 1.2f * eBest;
+
+  if (!stopped) {
+    if (interactive) {
+      const float low = std::max(1.05f * eBest, 0.1f);
+      const float high = std::max(5.0f * eBest, 25.0f);
+      con.clearScreen();
+      con.writeText(5, 10, "BEST FIT ERROR IS:");
+      FPNOUT(con, 5, 29, eBest, 8);
+      con.writeText(6, 10, "ACCEPTABLE MODELS HAVE ERRORS LESS THAN:         %");
+      FPNOUT(con, 6, 51, acceptLevel, 8);
+      con.writeText(8, 10, "ENTER NEW ERROR LEVEL IF DESIRED");
+      con.writeText(9, 10, "BETWEEN         % AND         %");
+      FPNOUT(con, 9, 18, low, 8);
+      FPNOUT(con, 9, 32, high, 8);
+      if (kb) GETFPN(*kb, 6, 51, acceptLevel, 8, low, high, FieldEntry::InPlace);
+      con.clearScreen();
+      con.writeText(1, 10, "PARAMETER    OF   :       BOUND");
+      INTOUT(con, 1, 26, ds.model.nParams, 2);
+      con.writeText(3, 28, "PARAMETERS:");
+      con.writeText(4, 13, "NUMBER    MINIMUM   BEST FIT     MAXIMUM");
+      for (int i = 0; i < n; ++i) {
+        INTOUT(con, 6 + i, 12, i + 1, 2);
+        for (int col : {20, 31, 43}) FPNOUT(con, 6 + i, col, param[i], 10);
+      }
+    }
+
+    const float tolerance = 0.1f * (acceptLevel - eBest);
+    for (int i = 0; i < n; ++i) ds.paramLow[i] = ds.paramHigh[i] = param[i];
+
+    int m = 0;
+    auto record = [&]() {
+      ds.eqModelError[m] = ds.fitErrorPercent;
+      ds.fitErrorPercent = eBest;
+      for (int i = 0; i < n; ++i) {
+        ds.eqModel[m][i] = param[i];
+        if (param[i] > ds.paramHigh[i]) {
+          ds.paramHigh[i] = param[i];
+          if (interactive) FPNOUT(con, 6 + i, 43, param[i], 10);
+        }
+        if (param[i] < ds.paramLow[i]) {
+          ds.paramLow[i] = param[i];
+          if (interactive) FPNOUT(con, 6 + i, 20, param[i], 10);
+        }
+      }
+      ++m;
+    };
+
+    for (int j = 0; j < n && !stopped; ++j) {
+      if (ds.model.paramFixed[j]) {
+        m += 2;
+        continue;
+      }
+      if (interactive) {
+        con.writeText(6 + j, 9, "->");
+        INTOUT(con, 1, 20, j + 1, 2);
+      }
+      const float step0 = startingStep(resolutionAt(ds, j, j));
+      float step = step0;
+      if (interactive) con.writeText(1, 30, "UPPER");
+      if (ESEARC(fc, ew, j, step, acceptLevel, tolerance) == SearchEnd::Stopped) {
+        stopped = true;
+        break;
+      }
+      record();
+      param = ew.bestParam;
+      if (interactive) con.writeText(1, 30, "LOWER");
+      step = 1.0f / std::sqrt(step0);
+      if (ESEARC(fc, ew, j, step, acceptLevel, tolerance) == SearchEnd::Stopped) {
+        stopped = true;
+        break;
+      }
+      record();
+      param = ew.bestParam;
+      if (interactive) con.writeText(6 + j, 9, "  ");
+    }
+    if (!stopped && interactive) {
+      con.setCursor(20, 0);
+      con.waitKey();
+    }
+  }
+
+  // Back to the best fit, also after a stop.
+  param = ew.bestParam;
+  std::copy_n(ew.bestCalc.begin(), nTotal, ds.calcDrawdown.begin());
+  ds.fitErrorPercent = ew.bestErrorPercent;
+  ds.fitError = ew.bestError;
+  flags.modelComputed = computedAtStart;
+  flags.resolutionValid = true;
+  flags.equivalenceValid = !stopped;
+  flags.equivRequested = false;
+  con.LKILL(-1);
+  return !stopped;
+}
+
+}  // namespace veldo
