@@ -8,7 +8,9 @@
 // here once; a backend only shows the grid and delivers keys.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -58,6 +60,10 @@ class ConsoleBackend {
   // a backend that can never deliver another key (a script that ran out) throws
   // ProgramStop with a non-zero status.
   virtual key::Code readKey(bool wait) = 0;
+  // A key waiting while a long computation polls for Ctrl-K (LKILL): keys typed ahead are
+  // taken here. A scripted backend hands out only keys that are really waiting (typed
+  // ahead, or a Ctrl-K next in its stream) so that polling never eats the script.
+  virtual key::Code readKeyWhileBusy() { return readKey(false); }
   // Text written through the teletype service at (row, col), for transcripts.
   virtual void textWritten(int /*row*/, int /*col*/, std::string_view /*text*/) {}
   // The speaker: cycles square-wave periods, each half period lasting delay busy loops.
@@ -99,6 +105,22 @@ class Console {
   void getCursor(int& row, int& col) const;
   void setCursor(int row, int col);
   void setVideoMode(int mode);
+  // A graphics mode with the pixel size of the adapter (the surface is created with it);
+  // setVideoMode(mode) alone takes the usual size of the BIOS mode number.
+  void setVideoMode(int mode, int width, int height);
+  bool graphicsMode() const { return surface_ != nullptr; }
+  // The 640 x 480 mode has 30 physical text rows; logical rows 19..24 show on 24..29.
+  int physicalRows() const;
+  int physicalRow(int logicalRow) const;
+  // Pixel rectangle of a text cell on the graphics surface (valid in a graphics mode).
+  int cellPixelWidth() const;
+  int cellPixelHeight() const;
+  // Draws one character cell onto the surface in graphics modes: the glyph ch in colour fg
+  // over colour bg (palette indices), the cell being the pixel box (x, y, w, h). Set by
+  // whoever provides the bitmap font; without it text in graphics modes only reaches the grid.
+  using GlyphPainter =
+      std::function<void(Surface&, int x, int y, int w, int h, unsigned char ch, int fg, int bg)>;
+  GlyphPainter glyphPainter;
   int videoMode() const { return grid_.videoMode; }
   // The pixel surface of the current graphics mode; nullptr in text mode.
   Surface* surface() { return surface_.get(); }
@@ -128,11 +150,14 @@ class Console {
   // --- message windows (";" starts a new line) ------------------------------------
   void message(std::string_view text);       // "PRESS ANY KEY", with the beep
   void messageQuiet(std::string_view text);  // "PRESS ANY KEY", no beep
-  bool askYesNo(std::string_view text);      // "PRESS Y OR N"
+  bool askYesNo(std::string_view text);      // "PRESS Y OR N"; false when no window could open
   // "(Y/N/<ENTER>) [Y]": Enter keeps answer; returns the (possibly changed) answer.
   bool askYesNoDefault(std::string_view text, bool answer);
-  // "YOUR CHOICE": returns the key's character, one of allowed (upper-case compare).
+  // "YOUR CHOICE": returns the allowed character the key matched (upper-case compare);
+  // 0 when no window could open.
   char choose(std::string_view text, std::string_view allowed);
+  // Whether the last message window was shown (false: no free slot or empty text).
+  bool lastMessageShown() const { return lastMessageShown_; }
 
   // --- shared console state -------------------------------------------------------
   key::Code lastKeyCode = 0;             // full code of the last key read
@@ -156,7 +181,21 @@ class Console {
   bool killRequested_ = false, killDisabled_ = true;
   struct Slot;
   std::unique_ptr<std::array<Slot, kWindowSlots>> slots_;
-  // (implementation state is the console developer's to extend)
+  bool lastMessageShown_ = false;
+  bool dirty_ = true;
+  std::chrono::steady_clock::time_point lastPresent_{};
+  enum class MessageForm { Plain, Quiet, YesNo, YesNoDefault, Choice };
+  int messageWindow(MessageForm form, std::string_view text, bool answer,
+                    std::string_view allowed);
+  void putChar(unsigned char ch);
+  void lineFeed();
+  void setCell(int row, int col, unsigned char ch);  // character only, attribute kept
+  void setCellFull(int row, int col, Cell c);
+  void paintCell(int row, int col);                  // onto the surface in graphics modes
+  void fillSurfaceRect(int left, int top, int right, int bottom, Attr attr);
+  void copySurfaceRow(int fromRow, int toRow, int left, int right);
+  void scrollRect(int left, int top, int right, int bottom, int lines, Attr attr);
+  void presentIfDue();
 };
 
 }  // namespace veldo

@@ -1,0 +1,621 @@
+#include "console/Console.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "console/FileSystem.h"
+#include "console/graphics/Surface.h"
+
+namespace veldo {
+
+// One window slot: the rectangle, the cells it covered and the cursor at the time it opened.
+// In a graphics mode the pixels under the rectangle are kept as well, so that closing a
+// window over a plot gives the plot back.
+struct Console::Slot {
+  bool inUse = false;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  std::vector<Cell> saved;
+  std::vector<std::uint8_t> savedPixels;
+  int pixelX = 0, pixelY = 0, pixelW = 0, pixelH = 0;
+  int cursorRow = 0, cursorCol = 0;
+};
+
+namespace {
+
+constexpr unsigned char kFrameTopLeft = 201, kFrameTopRight = 187, kFrameBottomLeft = 200,
+                        kFrameBottomRight = 188, kFrameHorizontal = 205, kFrameVertical = 186;
+
+constexpr Attr kDefaultWindowAttr = 112;  // black on grey
+constexpr int kMaxAutoSlot = 16;          // automatic search looks at slots 0..15 only
+constexpr int kModeVga480 = 0x12;         // 640 x 480, 30 physical text rows
+
+bool isTextMode(int mode) { return mode == 0 || mode == 1 || mode == 2 || mode == 3 || mode == 7; }
+
+// The pixel size of the BIOS graphics modes the screen adapters use.
+void usualModeSize(int mode, int& w, int& h) {
+  w = 640;
+  h = 480;
+  switch (mode) {
+    case 4: case 5: w = 320; h = 200; break;
+    case 6: h = 200; break;
+    case 0x0D: w = 320; h = 200; break;
+    case 0x0E: h = 200; break;
+    case 0x0F: case 0x10: h = 350; break;
+    case 0x11: case 0x12: h = 480; break;
+    case 0x13: w = 320; h = 200; break;
+    case 0x40: case 0x74: h = 400; break;
+    case -1: h = 400; break;
+    case 0x5B: w = 800; h = 600; break;
+    case 0x5F: w = 1024; h = 768; break;
+    default:
+      if (mode <= -2) { w = 720; h = 348; }  // Hercules
+      break;
+  }
+}
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+Console::Console(std::unique_ptr<ConsoleBackend> backend, std::unique_ptr<FileSystem> files)
+    : backend_(std::move(backend)),
+      files_(files ? std::move(files) : std::make_unique<FileSystem>()),
+      slots_(std::make_unique<std::array<Slot, kWindowSlots>>()) {
+  for (auto& row : grid_.cells) row.fill(Cell{' ', clearAttr_});
+}
+
+Console::~Console() = default;
+
+// --- screen and cursor ----------------------------------------------------------------
+
+void Console::clearScreen() {
+  if (surface_) {
+    setVideoMode(2);
+    return;
+  }
+  for (auto& row : grid_.cells) row.fill(Cell{' ', clearAttr_});
+  grid_.cursorRow = 0;
+  grid_.cursorCol = 0;
+  dirty_ = true;
+}
+
+void Console::setClearAttribute(Attr a) { clearAttr_ = a; }
+
+void Console::setTextColour(int colour) { textColour_ = colour & 0x0F; }
+
+void Console::setVideoMode(int mode) {
+  if (isTextMode(mode)) {
+    surface_.reset();
+    grid_.videoMode = mode;
+    for (auto& row : grid_.cells) row.fill(Cell{' ', clearAttr_});
+    grid_.cursorRow = 0;
+    grid_.cursorCol = 0;
+    dirty_ = true;
+    return;
+  }
+  int w = 0, h = 0;
+  usualModeSize(mode, w, h);
+  setVideoMode(mode, w, h);
+}
+
+void Console::setVideoMode(int mode, int width, int height) {
+  if (isTextMode(mode)) {
+    setVideoMode(mode);
+    return;
+  }
+  surface_ = std::make_unique<Surface>(std::max(width, 1), std::max(height, 1));
+  grid_.videoMode = mode;
+  // A mode switch blanks the screen; the grid then only shadows what text is drawn.
+  for (auto& row : grid_.cells) row.fill(Cell{' ', 0x07});
+  grid_.cursorRow = 0;
+  grid_.cursorCol = 0;
+  dirty_ = true;
+}
+
+int Console::physicalRows() const { return grid_.videoMode == kModeVga480 ? 30 : kRows; }
+
+int Console::physicalRow(int logicalRow) const {
+  if (grid_.videoMode == kModeVga480 && logicalRow >= 19) return logicalRow + 5;
+  return logicalRow;
+}
+
+int Console::cellPixelWidth() const { return surface_ ? std::max(surface_->width() / kCols, 1) : 0; }
+
+int Console::cellPixelHeight() const {
+  return surface_ ? std::max(surface_->height() / physicalRows(), 1) : 0;
+}
+
+void Console::paintCell(int row, int col) {
+  if (!surface_ || !glyphPainter) return;
+  const Cell& c = grid_.cells[row][col];
+  const int w = cellPixelWidth(), h = cellPixelHeight();
+  glyphPainter(*surface_, col * w, physicalRow(row) * h, w, h, c.ch, textColour_,
+               (c.attr >> 4) & 0x07);
+}
+
+void Console::setCell(int row, int col, unsigned char ch) {
+  if (row < 0 || row >= kRows || col < 0 || col >= kCols) return;
+  grid_.cells[row][col].ch = ch;
+  dirty_ = true;
+  paintCell(row, col);
+}
+
+void Console::setCellFull(int row, int col, Cell c) {
+  if (row < 0 || row >= kRows || col < 0 || col >= kCols) return;
+  grid_.cells[row][col] = c;
+  dirty_ = true;
+}
+
+void Console::fillSurfaceRect(int left, int top, int right, int bottom, Attr attr) {
+  if (!surface_) return;
+  const int w = cellPixelWidth(), h = cellPixelHeight();
+  const auto colour = static_cast<std::uint8_t>((attr >> 4) & 0x07);
+  for (int r = top; r <= bottom; ++r) {
+    const int y0 = physicalRow(r) * h;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = left * w; x < (right + 1) * w; ++x) surface_->setPixel(x, y, colour);
+  }
+}
+
+void Console::copySurfaceRow(int fromRow, int toRow, int left, int right) {
+  if (!surface_) return;
+  const int w = cellPixelWidth(), h = cellPixelHeight();
+  const int yFrom = physicalRow(fromRow) * h, yTo = physicalRow(toRow) * h;
+  for (int dy = 0; dy < h; ++dy)
+    for (int x = left * w; x < (right + 1) * w; ++x)
+      surface_->setPixel(x, yTo + dy, surface_->pixel(x, yFrom + dy));
+}
+
+void Console::scrollRect(int left, int top, int right, int bottom, int lines, Attr attr) {
+  left = std::clamp(left, 0, kCols - 1);
+  right = std::clamp(right, 0, kCols - 1);
+  top = std::clamp(top, 0, kRows - 1);
+  bottom = std::clamp(bottom, 0, kRows - 1);
+  if (left > right || top > bottom) return;
+  const int height = bottom - top + 1;
+  if (lines == 0 || lines >= height || -lines >= height) lines = height;  // blank it all
+  auto copyRow = [&](int from, int to) {
+    for (int c = left; c <= right; ++c) grid_.cells[to][c] = grid_.cells[from][c];
+    copySurfaceRow(from, to, left, right);
+  };
+  auto blankRow = [&](int r) {
+    for (int c = left; c <= right; ++c) grid_.cells[r][c] = Cell{' ', attr};
+    fillSurfaceRect(left, r, right, r, attr);
+  };
+  if (lines == height) {
+    for (int r = top; r <= bottom; ++r) blankRow(r);
+  } else if (lines > 0) {
+    for (int r = top; r + lines <= bottom; ++r) copyRow(r + lines, r);
+    for (int r = bottom - lines + 1; r <= bottom; ++r) blankRow(r);
+  } else {
+    const int n = -lines;
+    for (int r = bottom; r - n >= top; --r) copyRow(r - n, r);
+    for (int r = top; r < top + n; ++r) blankRow(r);
+  }
+  dirty_ = true;
+}
+
+void Console::fillRect(int left, int top, int right, int bottom, int lines, Attr attr) {
+  scrollRect(left, top, right, bottom, lines, attr);
+}
+
+void Console::lineFeed() {
+  if (grid_.cursorRow < kRows - 1) {
+    ++grid_.cursorRow;
+  } else if (grid_.cursorRow == kRows - 1) {
+    // The new bottom line takes the attribute of the cell the cursor stands on.
+    const Attr a = grid_.cells[kRows - 1][std::clamp(grid_.cursorCol, 0, kCols - 1)].attr;
+    scrollRect(0, 0, kCols - 1, kRows - 1, 1, a);
+  }
+  // A hidden cursor (row 25) stays hidden.
+}
+
+void Console::putChar(unsigned char ch) {
+  switch (ch) {
+    case 7:
+      backend_->sound(60, 1000);
+      return;
+    case 8:
+      if (grid_.cursorCol > 0) --grid_.cursorCol;
+      return;
+    case 13:
+      grid_.cursorCol = 0;
+      return;
+    case 10:
+      lineFeed();
+      return;
+    default:
+      break;
+  }
+  setCell(grid_.cursorRow, grid_.cursorCol, ch);
+  if (++grid_.cursorCol >= kCols) {
+    grid_.cursorCol = 0;
+    lineFeed();
+  }
+}
+
+void Console::write(std::string_view text) {
+  // The transcript receives each run of characters that lands on one row.
+  std::string run;
+  int runRow = grid_.cursorRow, runCol = grid_.cursorCol;
+  auto flushRun = [&] {
+    if (!run.empty()) backend_->textWritten(runRow, runCol, run);
+    run.clear();
+  };
+  for (char c : text) {
+    const auto ch = static_cast<unsigned char>(c);
+    if (ch == 7 || ch == 8 || ch == 10 || ch == 13) {
+      flushRun();
+      putChar(ch);
+      runRow = grid_.cursorRow;
+      runCol = grid_.cursorCol;
+      continue;
+    }
+    if (run.empty()) {
+      runRow = grid_.cursorRow;
+      runCol = grid_.cursorCol;
+    }
+    const int row = grid_.cursorRow;
+    if (row >= 0 && row < kRows) run.push_back(c);
+    putChar(ch);
+    if (grid_.cursorRow != row || grid_.cursorCol == 0) flushRun();  // wrapped
+  }
+  flushRun();
+}
+
+void Console::writeText(int row, int col, std::string_view text) {
+  setCursor(row, col);
+  write(text);
+}
+
+void Console::writeLine(std::string_view text) {
+  write(text);
+  write("\r\n");
+}
+
+void Console::writeChar(char ch) { write(std::string_view(&ch, 1)); }
+
+void Console::paintAttributes(int row, int col, int n, Attr attr) {
+  if (row < 0 || row >= kRows) return;
+  for (int c = std::max(col, 0); c < std::min(col + n, kCols); ++c) grid_.cells[row][c].attr = attr;
+  dirty_ = true;
+}
+
+std::string Console::readText(int row, int col, int n) const {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    const int c = col + i;
+    s.push_back(row >= 0 && row < kRows && c >= 0 && c < kCols
+                    ? static_cast<char>(grid_.cells[row][c].ch)
+                    : ' ');
+  }
+  return s;
+}
+
+Cell Console::readCell() const {
+  const int r = grid_.cursorRow, c = grid_.cursorCol;
+  if (r < 0 || r >= kRows || c < 0 || c >= kCols) return Cell{};
+  return grid_.cells[r][c];
+}
+
+void Console::writeCell(Cell cell) {
+  setCellFull(grid_.cursorRow, grid_.cursorCol, cell);
+  const int r = grid_.cursorRow, c = grid_.cursorCol;
+  if (r >= 0 && r < kRows && c >= 0 && c < kCols) paintCell(r, c);
+}
+
+Attr Console::readAttribute() const {
+  if (grid_.videoMode != 2) return 7;
+  return readCell().attr;
+}
+
+void Console::getCursor(int& row, int& col) const {
+  row = grid_.cursorRow;
+  col = grid_.cursorCol;
+}
+
+void Console::setCursor(int row, int col) {
+  grid_.cursorRow = std::clamp(row, 0, kRows);  // row 25: hidden
+  grid_.cursorCol = std::clamp(col, 0, kCols - 1);
+  dirty_ = true;
+}
+
+void Console::flush() {
+  backend_->present(grid_, surface_.get());
+  dirty_ = false;
+  lastPresent_ = std::chrono::steady_clock::now();
+}
+
+// Polling loops and long computations show their progress now and then without
+// redrawing the terminal on every poll.
+void Console::presentIfDue() {
+  const auto now = std::chrono::steady_clock::now();
+  if ((dirty_ || surface_) && now - lastPresent_ >= std::chrono::milliseconds(50)) flush();
+}
+
+// --- keyboard, clock and sound ----------------------------------------------------------
+
+key::Code Console::keyNoWait() {
+  presentIfDue();
+  const key::Code k = backend_->readKey(false);
+  if (k != 0) {
+    lastKeyCode = k;
+    lastKey = key::scanOf(k);
+  }
+  return k;
+}
+
+key::Code Console::waitKey() {
+  flush();
+  const key::Code k = backend_->readKey(true);
+  lastKeyCode = k;
+  lastKey = key::scanOf(k);
+  return k;
+}
+
+void Console::flushKeys() {
+  for (int i = 0; i < 20; ++i)
+    if (backend_->readKey(false) == 0) break;
+}
+
+void Console::getTime(int& hoursMinutes, int& secondsHundredths) {
+  long t = backend_->hundredthsOfDay();
+  const int hundredths = static_cast<int>(t % 100);
+  t /= 100;
+  const int seconds = static_cast<int>(t % 60);
+  t /= 60;
+  const int minutes = static_cast<int>(t % 60);
+  const int hours = static_cast<int>((t / 60) % 24);
+  hoursMinutes = hours * 256 + minutes;
+  secondsHundredths = seconds * 256 + hundredths;
+}
+
+void Console::sound(int cycles, int delay) { backend_->sound(cycles, delay); }
+
+// The busy loop of the speaker routine took about a microsecond per iteration: the error
+// beep (60 periods of 2 x 1000 iterations) lasted about a tenth of a second.
+void Console::pause(int cycles, int delay) {
+  const long iterations = 2L * std::max(cycles, 0) * std::max(delay, 0);
+  backend_->sleepHundredths(static_cast<int>(std::min(iterations / 12000L, 100000L)));
+}
+
+bool Console::LKILL(int mode) {
+  if (mode > 0) {
+    killRequested_ = false;
+    killDisabled_ = false;
+    return false;
+  }
+  if (mode < 0) {
+    killRequested_ = false;
+    killDisabled_ = true;
+    return false;
+  }
+  if (killDisabled_) return false;
+  if (killRequested_) return true;
+  presentIfDue();
+  for (int i = 0; i < 20; ++i) {
+    const key::Code k = backend_->readKeyWhileBusy();
+    if (k == 0) break;
+    if (key::charOf(k) == 11) killRequested_ = true;
+  }
+  return killRequested_;
+}
+
+void Console::stop(std::string_view stopText, int status) {
+  throw ProgramStop{std::string(stopText), status};
+}
+
+// --- windows ------------------------------------------------------------------------------
+
+int Console::freeSlot() const {
+  for (int i = 0; i < kMaxAutoSlot; ++i)
+    if (!(*slots_)[i].inUse) return i;
+  return 255;
+}
+
+int Console::openWindow(int left, int top, int right, int bottom, int& slot, Attr& attr) {
+  const int s = freeSlot();
+  if (s == 255) return 1;
+  Attr a = attr;
+  if (a == 7) a = color(3 + s % 3);
+  const int rc = openWindowAt(left, top, right, bottom, s, a);
+  if (rc == 0) {
+    slot = s;
+    attr = a;
+  }
+  return rc;
+}
+
+int Console::openWindowAt(int left, int top, int right, int bottom, int slot, Attr attr) {
+  if (slot < 0 || slot >= kWindowSlots || (*slots_)[slot].inUse) return 1;
+  if (left > right || top > bottom || left < 0 || top < 0 || right >= kCols || bottom >= kRows)
+    return 2;
+  if (attr == 0) attr = kDefaultWindowAttr;
+  Slot& s = (*slots_)[slot];
+  s.left = left;
+  s.top = top;
+  s.right = right;
+  s.bottom = bottom;
+  s.cursorRow = grid_.cursorRow;
+  s.cursorCol = grid_.cursorCol;
+  s.saved.clear();
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) s.saved.push_back(grid_.cells[r][c]);
+  s.savedPixels.clear();
+  if (surface_) {
+    const int w = cellPixelWidth(), h = cellPixelHeight();
+    s.pixelX = left * w;
+    s.pixelW = (right - left + 1) * w;
+    s.pixelY = physicalRow(top) * h;
+    s.pixelH = (physicalRow(bottom) + 1) * h - s.pixelY;
+    for (int y = s.pixelY; y < s.pixelY + s.pixelH; ++y)
+      for (int x = s.pixelX; x < s.pixelX + s.pixelW; ++x) s.savedPixels.push_back(surface_->pixel(x, y));
+  }
+  scrollRect(left, top, right, bottom, 0, attr);
+  drawFrame(left, top, right, bottom);
+  s.inUse = true;
+  return 0;
+}
+
+void Console::restoreWindow(int slot) {
+  if (slot < 0 || slot >= kWindowSlots || !(*slots_)[slot].inUse) return;
+  const Slot& s = (*slots_)[slot];
+  std::size_t i = 0;
+  for (int r = s.top; r <= s.bottom; ++r)
+    for (int c = s.left; c <= s.right; ++c) grid_.cells[r][c] = s.saved[i++];
+  if (surface_ && !s.savedPixels.empty()) {
+    i = 0;
+    for (int y = s.pixelY; y < s.pixelY + s.pixelH; ++y)
+      for (int x = s.pixelX; x < s.pixelX + s.pixelW; ++x) surface_->setPixel(x, y, s.savedPixels[i++]);
+  }
+  dirty_ = true;
+}
+
+void Console::closeWindow(int slot) {
+  if (slot < 0 || slot >= kWindowSlots || !(*slots_)[slot].inUse) return;
+  restoreWindow(slot);
+  Slot& s = (*slots_)[slot];
+  s.inUse = false;
+  s.saved.clear();
+  s.saved.shrink_to_fit();
+  s.savedPixels.clear();
+  s.savedPixels.shrink_to_fit();
+  grid_.cursorRow = s.cursorRow;
+  grid_.cursorCol = s.cursorCol;
+}
+
+void Console::drawFrame(int left, int top, int right, int bottom) {
+  for (int c = left + 1; c < right; ++c) {
+    setCell(top, c, kFrameHorizontal);
+    setCell(bottom, c, kFrameHorizontal);
+  }
+  for (int r = top + 1; r < bottom; ++r) {
+    setCell(r, left, kFrameVertical);
+    setCell(r, right, kFrameVertical);
+  }
+  setCell(top, left, kFrameTopLeft);
+  setCell(top, right, kFrameTopRight);
+  setCell(bottom, left, kFrameBottomLeft);
+  setCell(bottom, right, kFrameBottomRight);
+}
+
+void Console::windowText(int row, int col, std::string_view text) {
+  int r = row + 2;
+  std::string line;
+  auto flushLine = [&] {
+    writeText(r, col + 2, line);
+    line.clear();
+  };
+  for (char ch : text) {
+    if (ch == ';') {
+      flushLine();
+      ++r;
+    } else if (ch != '\0') {
+      line.push_back(ch);
+    }
+  }
+  flushLine();
+}
+
+// --- message windows --------------------------------------------------------------------
+
+int Console::messageWindow(MessageForm form, std::string_view text, bool answer,
+                           std::string_view allowed) {
+  lastMessageShown_ = false;
+  const int savedRow = grid_.cursorRow, savedCol = grid_.cursorCol;
+  const int slot = freeSlot();
+  if (slot == 255 || text.empty()) {
+    grid_.cursorRow = savedRow;
+    grid_.cursorCol = savedCol;
+    return -1;
+  }
+  const bool beeps = form == MessageForm::Plain || form == MessageForm::YesNo;
+  const bool yesNo = form == MessageForm::YesNo || form == MessageForm::YesNoDefault;
+
+  int w = 0, s = 0, len = 0;
+  for (char ch : text) {
+    if (ch == ';') {
+      ++s;
+      len = 0;
+    } else {
+      w = std::max(w, ++len);
+    }
+  }
+  if (yesNo) w = std::max(w, 17);
+  const int left = (79 - w) / 2 - 2;
+  const int right = left + w + 3;
+  const int top = 10 - s / 2;
+  const int bottom = 14 + s / 2 + s % 2;
+
+  const Attr attr = beeps ? color(7) : color(3 + slot % 3);
+  if (openWindowAt(std::max(left, 0), std::max(top, 0), std::min(right, kCols - 1),
+                   std::min(bottom, kRows - 1), slot, attr) != 0) {
+    grid_.cursorRow = savedRow;
+    grid_.cursorCol = savedCol;
+    return -1;
+  }
+  // The cursor to put back is the one from before the window.
+  (*slots_)[slot].cursorRow = savedRow;
+  (*slots_)[slot].cursorCol = savedCol;
+  lastMessageShown_ = true;
+  windowText(top, left, text);
+
+  switch (form) {
+    case MessageForm::Plain:
+    case MessageForm::Quiet: writeText(bottom, 33, "PRESS ANY KEY"); break;
+    case MessageForm::YesNo: writeText(bottom, 33, "PRESS Y OR N"); break;
+    case MessageForm::YesNoDefault:
+      writeText(bottom, 31, answer ? "(Y/N/<ENTER>) [Y]" : "(Y/N/<ENTER>) [N]");
+      break;
+    case MessageForm::Choice: writeText(bottom, 33, "YOUR CHOICE"); break;
+  }
+  if (beeps) beep();
+
+  int result = 0;
+  for (;;) {
+    const key::Code k = waitKey();
+    const char ch = upper(static_cast<char>(key::charOf(k)));
+    if (form == MessageForm::Plain || form == MessageForm::Quiet) break;
+    if (yesNo && (ch == 'Y' || ch == 'N')) {
+      result = ch == 'Y';
+      break;
+    }
+    if (form == MessageForm::YesNoDefault && key::scanOf(k) == key::scan::Enter) {
+      result = answer;
+      break;
+    }
+    if (form == MessageForm::Choice && ch != 0) {
+      const auto pos = std::find_if(allowed.begin(), allowed.end(),
+                                    [&](char a) { return upper(a) == ch; });
+      if (pos != allowed.end()) {
+        result = static_cast<unsigned char>(*pos);
+        break;
+      }
+    }
+    beep();
+  }
+  closeWindow(slot);
+  return result;
+}
+
+void Console::message(std::string_view text) { messageWindow(MessageForm::Plain, text, false, {}); }
+
+void Console::messageQuiet(std::string_view text) {
+  messageWindow(MessageForm::Quiet, text, false, {});
+}
+
+bool Console::askYesNo(std::string_view text) {
+  return messageWindow(MessageForm::YesNo, text, false, {}) == 1;
+}
+
+bool Console::askYesNoDefault(std::string_view text, bool answer) {
+  const int r = messageWindow(MessageForm::YesNoDefault, text, answer, {});
+  return r < 0 ? answer : r == 1;
+}
+
+char Console::choose(std::string_view text, std::string_view allowed) {
+  const int r = messageWindow(MessageForm::Choice, text, false, allowed);
+  return r < 0 ? '\0' : static_cast<char>(r);
+}
+
+}  // namespace veldo
