@@ -4,6 +4,7 @@
 // count from 1; unit names take the places of "#" and "$" (see data/Units.h).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,8 +51,10 @@ struct DataTitles {
 DataTitles dataTableTitles(const DataSet& ds);
 
 // The whole printed report: INFOUT, MODOUT, PRBOUT and EQMOUT when the equivalence results
-// are current, the data table, RESOUT. The caller opens and closes the listing and makes
-// every point active around it.
-void fullReport(ReportContext& ctx);
+// are current, the data table, RESOUT. The caller opens and closes the listing; demask and
+// remask (when given) run just before and after the data table, so that it lists every
+// point in time order.
+void fullReport(ReportContext& ctx, const std::function<void()>& demask = {},
+                const std::function<void()>& remask = {});
 
 }  // namespace veldo
