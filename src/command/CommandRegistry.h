@@ -25,11 +25,15 @@ struct StartupHooks {
   std::function<void(RunState&)> askDataDrive;    // the default data drive (file-name dialog, blank name)
   std::function<void(RunState&)> openSampleFile;  // opens rs.cmdFile ("KELDAR.VLD") without chaining
   std::function<void(RunState&)> showDirectory;   // lists the directory of the open file
+  std::function<void(RunState&)> prepareMenu;     // parses the built-in menu definition
 };
 
 class CommandRegistry {
  public:
   StartupHooks startup;
+  // The full-screen menu: leaves the chosen command in the command-line buffer. While it is
+  // empty the program works in command mode only.
+  std::function<void(RunState&)> menu;
 
   // word: the vocabulary word in upper case ("GET", "FORWARD", "TRANSFER").
   void add(std::string_view word, CommandHandler h) { handlers_[std::string(word)] = std::move(h); }

@@ -49,6 +49,9 @@ struct RunState {
   // The vocabulary; mixed-case abbreviation patterns after start-up.
   CommandWords commandWords = makeCommandWords();
 
+  // Start in command mode even where the menu exists (option --command).
+  bool startInCommandMode = false;
+
   // Plot destinations handed to the data plot (VIEW and PLOT set them).
   bool plotToPlotter = false, plotReserved = false, plotToScreen = true;
 

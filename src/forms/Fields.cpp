@@ -1,0 +1,458 @@
+#include "forms/Fields.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/Keyboard.h"
+#include "forms/Words.h"
+
+namespace veldo {
+
+namespace {
+
+char toUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool isBlank(std::span<const char> s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
+}
+
+// The temporary input strip: the cells it covers are kept and put back when it goes.
+class InputStrip {
+ public:
+  InputStrip(Console& console, int row, int col, int width, Attr attr)
+      : console_(console), row_(row), col_(col) {
+    width = std::clamp(width, 0, kCols);
+    col_ = std::clamp(col_, 0, kCols - width);
+    if (row_ < 0 || row_ >= kRows) return;
+    const auto& cells = console.grid().cells[row_];
+    saved_.assign(cells.begin() + col_, cells.begin() + col_ + width);
+    console.writeText(row_, col_, std::string(width, ' '));
+    console.paintAttributes(row_, col_, width, attr);
+    console.setCursor(row_, std::min(col_ + 1, kCols - 1));
+  }
+  void restore() {
+    if (saved_.empty()) return;
+    int r = 0, c = 0;
+    console_.getCursor(r, c);
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+      console_.setCursor(row_, col_ + static_cast<int>(i));
+      console_.writeCell(saved_[i]);
+    }
+    console_.setCursor(r, c);
+    saved_.clear();
+  }
+
+ private:
+  Console& console_;
+  int row_, col_;
+  std::vector<Cell> saved_;
+};
+
+// The attributes of a field, to be put back after it was highlighted.
+std::vector<Attr> fieldAttributes(Console& console, int row, int col, int n) {
+  std::vector<Attr> a;
+  for (int i = 0; i < n; ++i) {
+    const int c = col + i;
+    a.push_back(row >= 0 && row < kRows && c >= 0 && c < kCols ? console.grid().cells[row][c].attr
+                                                               : Attr{0x07});
+  }
+  return a;
+}
+
+void paintFieldAttributes(Console& console, int row, int col, const std::vector<Attr>& a) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    console.paintAttributes(row, col + static_cast<int>(i), 1, a[i]);
+}
+
+void leftJustify(std::span<char> s) {
+  auto first = std::find_if(s.begin(), s.end(), [](char c) { return c != ' '; });
+  std::rotate(s.begin(), first, s.end());
+}
+
+// The shortest decimal that reads back as this single-precision value, as a double: the
+// value as the user sees it, so that 0.005 is written 0.005 and not 0.0049999999.
+double asDecimal(float value) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf - 1, value);
+  *r.ptr = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+std::string justified(std::string text, int width, FieldAlign align) {
+  if (width <= 0) return {};
+  if (static_cast<int>(text.size()) > width) text.resize(width);
+  const int lead = width - static_cast<int>(text.size());
+  const int left = align == FieldAlign::Centre ? lead - lead / 2 : lead;
+  return std::string(left, ' ') + text + std::string(lead - left, ' ');
+}
+
+// The range-error window under or above the field: "VALUE MUST BE BETWEEN", then the two
+// limits with "AND" between them on the third text row.
+template <typename Write>
+void openRangeWindow(Keyboard& kb, int row, int col, Write writeLimits) {
+  Console& console = kb.console;
+  if (kb.field.errorSlot >= 0) return;
+  const int top = row > 12 ? row - 8 : row + 2;
+  const int left = std::min(col, 52);
+  int slot = 0;
+  Attr attr = console.color(7);
+  if (console.openWindow(left, top, left + 23, top + 4, slot, attr) != 0) return;
+  kb.field.errorSlot = slot;
+  console.writeText(top + 1, left + 2, "VALUE MUST BE BETWEEN");
+  writeLimits(top + 3, left);
+  console.writeText(top + 3, left + 11, "AND");
+}
+
+void closeRangeWindow(Keyboard& kb) {
+  if (kb.field.errorSlot < 0) return;
+  kb.console.closeWindow(kb.field.errorSlot);
+  kb.field.errorSlot = -1;
+}
+
+bool inIntRange(int v, int imin, int imax) {
+  return v > kNoneShownInt || imax <= imin || (imin <= v && v <= imax);
+}
+
+// Step 1 of every getter: the field-editor flags for this field.
+void prepareField(Keyboard& kb, int row, int col, FieldEntry entry) {
+  FieldEditor& f = kb.field;
+  f.fieldStripRight = false;
+  f.fieldInPlace = false;
+  if (entry == FieldEntry::InPlace) f.fieldInPlace = true;
+  if (entry == FieldEntry::StripRight) f.fieldStripRight = true;
+  f.fieldStrip = !f.fieldInPlace && kb.console.videoMode() == 2;
+  f.fieldRow = row;
+  f.fieldCol = col;
+  f.fieldLeftJustify = true;
+}
+
+}  // namespace
+
+void HILITE(Console& console, std::string_view text, int line) {
+  const int n = static_cast<int>(std::min<std::size_t>(text.size(), kCols));
+  int first = 0;
+  while (first < n && text[first] == ' ') ++first;
+  int last = n - 1;
+  while (last >= first && text[last] == ' ') --last;
+  if (first <= last) console.paintAttributes(2 * line, first, last - first + 1, console.color(2));
+  console.writeText(20, 17, "Press <return> to keep present Type or");
+}
+
+int EBDLIN(Keyboard& kb, std::span<char> str) {
+  Console& console = kb.console;
+  FieldEditor& f = kb.field;
+  const int n = static_cast<int>(str.size());
+  int row0 = 0, col0 = 0;
+  console.getCursor(row0, col0);
+  int key = 0;
+  std::unique_ptr<InputStrip> strip;
+  bool special = false;
+
+  if (f.fieldInPlace) {
+    f.fieldStrip = false;
+    console.lastKey = key::scan::F2;
+    special = true;
+  } else {
+    std::fill(str.begin(), str.end(), ' ');
+    int c = 0;
+    if (f.fieldStrip) {
+      const int width = std::min(n + 2, kCols);
+      if (f.fieldStripRight)
+        strip = std::make_unique<InputStrip>(console, f.fieldRow, f.fieldCol + n + 1, width,
+                                             console.color(3));
+      else
+        strip = std::make_unique<InputStrip>(console, f.fieldRow + 1, f.fieldCol - 1, width,
+                                             console.color(3));
+    }
+    for (;;) {
+      int ch = 0;
+      KBDIN(console, ch, console.lastKey);
+      if (ch == 127) ch = 8;
+      if (ch == 8 || ch == 21) {
+        do {
+          if (c > 0) {
+            str[--c] = ' ';
+            console.write("\b \b");
+          }
+        } while (ch == 21 && c > 0);
+        continue;
+      }
+      if (ch == 13) break;
+      if (ch == 27 || ch == 0) {
+        special = true;
+        break;
+      }
+      if (ch < 32) continue;
+      if (c < n) {
+        str[c++] = static_cast<char>(ch);
+        console.writeChar(static_cast<char>(ch));
+      } else {
+        console.beep();
+      }
+    }
+  }
+
+  if (special) {
+    if (console.lastKey == key::scan::F2) {
+      if (console.videoMode() == 2) {
+        const std::string shown = console.readText(f.fieldRow, f.fieldCol, n);
+        std::copy(shown.begin(), shown.end(), str.begin());
+      }
+      if (strip) strip->restore();
+      if (f.fieldLeftJustify) {
+        leftJustify(str);
+        console.writeText(f.fieldRow, f.fieldCol, std::string_view(str.data(), str.size()));
+      }
+      STREFS(console, f.fieldRow, f.fieldCol, str);
+      f.fieldInPlace = true;
+    }
+    key = console.lastKey;
+  }
+
+  console.setCursor(row0, col0);
+  if (strip) strip->restore();
+  return key;
+}
+
+void STREFS(Console& console, int row, int col, std::span<char> str) {
+  const int n = static_cast<int>(str.size());
+  if (n <= 0) return;
+  const std::vector<Attr> old = fieldAttributes(console, row, col, n);
+  console.paintAttributes(row, col, n, console.color(2));
+  auto redraw = [&] {
+    console.writeText(row, col, std::string_view(str.data(), str.size()));
+  };
+  redraw();
+  int p = 1;
+  for (;;) {
+    console.setCursor(row, std::min(col + p - 1, kCols - 1));
+    int ch = 0;
+    KBDIN(console, ch, console.lastKey);
+    const int scan = console.lastKey;
+    if (ch >= 32 && ch <= 126) {
+      str[p - 1] = static_cast<char>(ch);
+      console.writeText(row, col + p - 1, std::string(1, static_cast<char>(ch)));
+      p = std::min(p + 1, n);
+    } else if (ch == 27 || ch == 13) {
+      break;
+    } else if (ch == 0 && scan == key::scan::Ins) {
+      std::copy_backward(str.begin() + p - 1, str.end() - 1, str.end());
+      str[p - 1] = ' ';
+      redraw();
+    } else if (ch == 0 && scan == key::scan::Del) {
+      std::copy(str.begin() + p, str.end(), str.begin() + p - 1);
+      str[n - 1] = ' ';
+      redraw();
+    } else if (ch == 8) {
+      p = std::max(p - 1, 1);
+    } else if (ch == 1) {
+      console.lastKey = 1024;
+      break;
+    } else if (ch == 2) {
+      console.lastKey = 2048;
+      break;
+    } else if (ch == 0 && scan == key::scan::Left) {
+      p = std::max(p - 1, 1);
+    } else if (ch == 0 && scan == key::scan::Right) {
+      p = std::min(p + 1, n);
+    } else if (ch == 0 &&
+               (scan == key::scan::Up || scan == key::scan::Down || scan == key::scan::End)) {
+      break;
+    } else if (ch == 9) {
+      p = std::min(p + 8, n);
+    } else {
+      console.beep();
+    }
+  }
+  paintFieldAttributes(console, row, col, old);
+}
+
+void GETFPN(Keyboard& kb, int row, int col, float& value, int width, float vmin, float vmax,
+            FieldEntry entry) {
+  Console& console = kb.console;
+  prepareField(kb, row, col, entry);
+  const int editWidth = width > 18 ? 20 : width;
+  const std::vector<Attr> old = fieldAttributes(console, row, col, editWidth);
+  console.paintAttributes(row, col, editWidth, console.color(2));
+  console.setCursor(row, col);
+  FixedText<12> text;
+  for (;;) {
+    EBDLIN(kb, std::span<char>(text.c));
+    float v = value;
+    FixedText<12> upper = text;
+    for (char& c : upper.c) c = toUpper(c);
+    if (text.blank()) {
+      // an empty answer keeps the value
+    } else if (LCUQEQ(upper.view(), "None ", 5) || LCUQEQ(upper.view(), "Unknown ", 8)) {
+      v = kUnknownReal;
+    } else if (!readRealField(text.view(), v)) {
+      console.beep();
+      FPNOUT(console, row, col, value, width);
+      continue;
+    } else if (!(v > kNoneShownReal || vmax <= vmin || (vmin <= v && v <= vmax))) {
+      openRangeWindow(kb, row, col, [&](int r, int left) {
+        FPNOUT(console, r, left + 2, vmin, 8);
+        if (vmax >= kNoneShownReal)
+          console.writeText(r, left + 15, "INFINITY");
+        else
+          FPNOUT(console, r, left + 15, vmax, 8);
+      });
+      console.beep();
+      continue;
+    }
+    paintFieldAttributes(console, row, col, old);
+    value = v;
+    FPNOUT(console, row, col, value, width);
+    kb.field.fieldStripRight = false;
+    closeRangeWindow(kb);
+    return;
+  }
+}
+
+void GETINT(Keyboard& kb, int row, int col, std::int16_t& ivalue, int width, int imin, int imax,
+            FieldEntry entry) {
+  Console& console = kb.console;
+  prepareField(kb, row, col, entry);
+  const int editWidth = width > 18 ? 20 : width;
+  const std::vector<Attr> old = fieldAttributes(console, row, col, editWidth);
+  console.paintAttributes(row, col, editWidth, console.color(2));
+  console.setCursor(row, col);
+  FixedText<10> text;
+  for (;;) {
+    EBDLIN(kb, std::span<char>(text.c));
+    int v = ivalue;
+    FixedText<10> upper = text;
+    for (char& c : upper.c) c = toUpper(c);
+    std::int32_t read = 0;
+    if (text.blank()) {
+      // an empty answer keeps the value
+    } else if (LCUQEQ(upper.view(), "None ", 5) || LCUQEQ(upper.view(), "Unknown ", 8)) {
+      v = kUnknownInt;
+    } else if (!readIntField(text.view(), read) || read < -32768 || read > 32767) {
+      console.beep();
+      INTOUT(console, row, col, ivalue, width);
+      continue;
+    } else if (v = read; !inIntRange(v, imin, imax)) {
+      openRangeWindow(kb, row, col, [&](int r, int left) {
+        INTOUT(console, r, left + 2, imin, 8);
+        if (imax >= kNoneShownInt)
+          console.writeText(r, left + 15, "INFINITY");
+        else
+          INTOUT(console, r, left + 15, imax, 8);
+      });
+      console.beep();
+      continue;
+    }
+    paintFieldAttributes(console, row, col, old);
+    ivalue = static_cast<std::int16_t>(v);
+    INTOUT(console, row, col, ivalue, width);
+    kb.field.fieldStripRight = false;
+    closeRangeWindow(kb);
+    return;
+  }
+}
+
+void GETSTR(Keyboard& kb, int row, int col, std::span<char> text, FieldEntry entry) {
+  Console& console = kb.console;
+  prepareField(kb, row, col, entry);
+  const int n = static_cast<int>(text.size());
+  const std::vector<Attr> old = fieldAttributes(console, row, col, n);
+  console.paintAttributes(row, col, n, console.color(2));
+  console.setCursor(row, col);
+  std::vector<char> typed(text.size(), ' ');
+  EBDLIN(kb, std::span<char>(typed));
+  paintFieldAttributes(console, row, col, old);
+  if (!isBlank(typed)) std::copy(typed.begin(), typed.end(), text.begin());
+  console.writeText(row, col, std::string_view(text.data(), text.size()));
+  kb.field.fieldStripRight = false;
+}
+
+void GETANS(Keyboard& kb, int row, int col, bool& answer) {
+  Console& console = kb.console;
+  prepareField(kb, row, col, FieldEntry::StripRight);
+  const std::vector<Attr> old = fieldAttributes(console, row, col, 3);
+  console.paintAttributes(row, col, 3, console.color(2));
+  console.setCursor(row, col);
+  FixedText<3> text;
+  for (;;) {
+    EBDLIN(kb, std::span<char>(text.c));
+    for (char& c : text.c) c = toUpper(c);
+    leftJustify(std::span<char>(text.c));
+    if (text.blank()) break;
+    if (LCUQEQ(text.view(), "Yes ", 4)) {
+      answer = true;
+      break;
+    }
+    if (LCUQEQ(text.view(), "No  ", 4)) {
+      answer = false;
+      break;
+    }
+    console.beep();
+  }
+  paintFieldAttributes(console, row, col, old);
+  NOYES(console, row, col, answer);
+  kb.field.fieldStripRight = false;
+}
+
+std::string FPNTXT(float value, int width, FieldAlign align) {
+  const double v = asDecimal(value);
+  const double a = std::fabs(v);
+  char buf[400];
+  std::string s;
+  if (a > 0 && a < 0.00099) {
+    std::snprintf(buf, sizeof buf, "%.4E", v);
+    s = buf;
+    for (const char* e : {"E-0", "E+0"}) {
+      const auto p = s.find(e);
+      if (p != std::string::npos) s.erase(p + 2, 1);
+    }
+    for (int removed = 0; removed < 5 && static_cast<int>(s.size()) > width; ++removed) {
+      const auto e = s.find('E');
+      if (e == std::string::npos || e == 0) break;
+      s.erase(e - 1, 1);
+    }
+  } else if (value < kNoneShownReal) {
+    std::snprintf(buf, sizeof buf, a < 0.01 ? "%.10f" : "%.4f", v);
+    s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  } else {
+    s = "NONE";
+  }
+  return justified(s, width, align);
+}
+
+std::string INTTXT(int ivalue, int width) {
+  std::string s = ivalue >= kNoneShownInt ? std::string("NONE") : std::to_string(ivalue);
+  if (width <= 0) return {};
+  if (static_cast<int>(s.size()) > width) s.erase(0, s.size() - width);
+  return std::string(width - s.size(), ' ') + s;
+}
+
+void FPNOUT(Console& console, int row, int col, float value, int width, FieldAlign align) {
+  if (width <= 0) return;
+  console.writeText(row, col, FPNTXT(value, width, align));
+}
+
+void INTOUT(Console& console, int row, int col, int ivalue, int width) {
+  if (width <= 0) return;
+  console.writeText(row, col, INTTXT(ivalue, width));
+}
+
+void NOYES(Console& console, int row, int col, bool answer) {
+  console.writeText(row, col, answer ? "YES" : "NO ");
+}
+
+int NTRAIL(std::span<char> str, char ch) {
+  int n = static_cast<int>(str.size());
+  while (n > 0 && str[n - 1] == ch) str[--n] = ' ';
+  return n;
+}
+
+}  // namespace veldo
