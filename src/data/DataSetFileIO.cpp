@@ -1,0 +1,516 @@
+#include "data/DataSetFileIO.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "console/FileSystem.h"
+#include "data/DataSetRecords.h"
+#include "data/SampleFile.h"
+#include "forms/InputState.h"
+#include "forms/LineEditor.h"
+#include "forms/WordReader.h"
+#include "forms/Words.h"
+
+namespace veldo {
+
+namespace {
+
+constexpr char kBell = '\a';
+
+void pause(FileContext& ctx) { ctx.flags.pauseBeforeMenu = ctx.flags.menuMode; }
+
+// A console line of the file routines: a blank, the bell, then the text.
+void fileMessage(FileContext& ctx, std::string_view text) {
+  ctx.console.writeLine(std::string(" ") + kBell + std::string(text));
+  pause(ctx);
+}
+
+template <std::size_t N>
+void toUpper(FixedText<N>& t) {
+  for (auto& c : t.c) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+bool printableName(const FixedText<8>& name) {
+  return std::all_of(name.c.begin(), name.c.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u >= 32 && u <= 126;
+  });
+}
+
+void cannotOpen(FileContext& ctx) {
+  fileMessage(ctx, " CANNOT OPEN FILE \"" + ctx.file.fileName.str() + "\".");
+}
+
+void closeFile(FileContext& ctx) {
+  ctx.file.unit.close();
+  ctx.file.fileOpen = false;
+}
+
+// Writes a fresh file: header and twenty empty slots.
+bool initialiseFile(DataSetFile& f) {
+  f.dirCount = 0;
+  f.chainName.assign("");
+  if (!f.unit.writeRecord(1, encodeHeader(f.chainName))) return false;
+  const Record empty = encodeEmptySlot();
+  for (long r = 2; r <= kInitialRecords; ++r)
+    if (!f.unit.writeRecord(r, empty)) return false;
+  return f.unit.sync();
+}
+
+// Reads header and directory of the file just opened. False when the file is not a data
+// set file that can be used as it stands: it is then left exactly as it is.
+bool readDirectory(DataSetFile& f) {
+  Record rec;
+  if (!f.unit.readRecord(1, rec)) return false;
+  FixedText<16> chain;
+  decodeHeader(rec, chain);
+  int count = 0;
+  std::array<FixedText<8>, kMaxDataSets> names{};
+  std::array<bool, kMaxDataSets> submitted{};
+  for (int i = 1; i <= kMaxDataSets; ++i) {
+    if (!f.unit.readRecord(part1Record(i), rec)) return false;
+    FixedText<8> name;
+    std::copy_n(rec.begin(), 8, name.c.begin());
+    if (name == kEmptySlotName) break;
+    // A slot that claims a data set must hold all four of its records and a name that
+    // could have been typed.
+    if (!printableName(name) || f.unit.recordCount() < part4Record(i)) return false;
+    names[static_cast<std::size_t>(i - 1)] = name;
+    submitted[static_cast<std::size_t>(i - 1)] = rec[8] != 0;
+    count = i;
+  }
+  f.chainName = chain;
+  f.dirCount = static_cast<std::int16_t>(count);
+  for (int i = 0; i < kMaxDataSets; ++i) {
+    auto k = static_cast<std::size_t>(i);
+    f.dirName[k] = i < count ? names[k] : kEmptySlotName;
+    f.dirSubmitted[k] = i < count && submitted[k];
+  }
+  return true;
+}
+
+// Opens fileName (already completed) at hostPath, asking to create it when it is not there.
+void openResolved(FileContext& ctx, const std::string& hostPath, bool known) {
+  DataSetFile& f = ctx.file;
+  std::error_code ec;
+  const bool exists = known && std::filesystem::exists(hostPath, ec);
+  if (exists) {
+    if (!f.unit.openExisting(hostPath)) {
+      cannotOpen(ctx);
+      return;
+    }
+    if (!readDirectory(f)) {
+      f.unit.close();
+      f.dirCount = 0;
+      fileMessage(ctx, " FILE \"" + f.fileName.trimmed() +
+                           "\" IS DAMAGED OR NOT A DATA SET FILE -- NOT OPENED, NOT CHANGED.");
+      return;
+    }
+    f.fileOpen = true;
+    return;
+  }
+  if (!known) {  // a drive that is not mapped
+    cannotOpen(ctx);
+    return;
+  }
+  if (!ctx.console.askYesNo("FILE " + f.fileName.str() + " DOES NOT EXIST.;CREATE FILE?")) {
+    f.fileOpen = false;
+    f.dirCount = 0;
+    return;
+  }
+  if (!f.unit.create(hostPath)) {
+    cannotOpen(ctx);
+    return;
+  }
+  ctx.console.writeLine(" CREATING FILE " + f.fileName.str() + "......");
+  pause(ctx);
+  if (!initialiseFile(f)) {
+    // Only our own half-written new file is removed.
+    f.unit.close();
+    std::filesystem::remove(hostPath, ec);
+    f.dirCount = 0;
+    cannotOpen(ctx);
+    return;
+  }
+  f.fileOpen = true;
+}
+
+// Steps 1 to 6 of opening: returns false when no file is to be opened now.
+bool prepareOpen(FileContext& ctx, FixedText<16>& name, bool chain) {
+  DataSetFile& f = ctx.file;
+  if (chain && !f.fileOpen) {
+    closeFile(ctx);
+    fileMessage(ctx, "CANNOT CHAIN FILE");
+    return false;
+  }
+  bool refused = false;
+  if (name.blank()) {
+    // The next word of the statement, read in full so that a name too long for its
+    // field is refused rather than cut into another name.
+    FixedText<CommandLine::kLength> word;
+    WORDIN(ctx.kb, word, false);
+    std::string typed = word.trimmed();
+    if (!typed.empty()) {
+      for (auto& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      refused = !FLEXT(ctx.console, f.defaultDrive, typed, "VLD", name);
+    }
+    if (name.blank() && !refused) {
+      if (chain)
+        ctx.console.write(" CHAINING FROM " + f.fileName.str() + " CHAIN TO?");
+      else
+        ctx.console.write(" ENTER FILE NAME (name.VLD):");
+      if (ctx.askFileName) {
+        ctx.askFileName(name, "VLD");
+      } else {
+        FixedText<16> line;
+        line.assign("");
+        KBDLIN(ctx.console, line);
+        ctx.console.writeLine("");
+        name = line[0] == 27 ? FixedText<16>() : line;
+      }
+    }
+  }
+  if (refused) {
+    pause(ctx);
+    return false;
+  }
+  toUpper(name);
+  if (!name.blank()) {
+    std::string typed = name.trimmed();
+    if (!FLEXT(ctx.console, f.defaultDrive, typed, "VLD", name)) {
+      pause(ctx);
+      return false;  // an illegal name changes nothing, not even the chain
+    }
+  }
+  if (chain) {
+    if (!f.fileOpen || !f.unit.writeRecord(1, encodeHeader(name)) || !f.unit.sync()) {
+      closeFile(ctx);
+      fileMessage(ctx, "CANNOT CHAIN FILE");
+      return false;
+    }
+    f.chainName = name;
+  }
+  closeFile(ctx);
+  f.fileName = name;
+  name.assign("");
+  if (f.fileName.blank()) {
+    f.dirCount = 0;
+    return false;
+  }
+  return true;
+}
+
+bool matches(const FixedText<10>& op, std::string_view pattern) {
+  return LCUQEQ(op.view(), pattern, 10);
+}
+
+// Writes the four records of slot i. The records are written last to first, so that a new
+// slot gets its name (part 1) only once the rest of it is on the disk; a failure leaves the
+// other data sets untouched, since only the records of slot i are written.
+bool storeSlot(FileContext& ctx, int i, bool submit) {
+  DirectFile& u = ctx.file.unit;
+  const DataSet& ds = ctx.ds;
+  return u.writeRecord(part4Record(i), encodePart4(ds)) &&
+         u.writeRecord(part3Record(i), encodePart3(ds)) &&
+         u.writeRecord(part2Record(i), encodePart2(ds, ctx.flags)) &&
+         u.writeRecord(part1Record(i), encodePart1(ds, ctx.flags, submit)) && u.sync();
+}
+
+// Reads data set i into copies and takes them over only when all of it was read: a
+// damaged data set never leaves a half-fetched record in memory.
+bool fetchSlot(FileContext& ctx, int i) {
+  DataSet ds = ctx.ds;
+  RunFlags flags = ctx.flags;
+  Record rec;
+  const DirectFile& u = ctx.file.unit;
+  if (!u.readRecord(part1Record(i), rec)) return false;
+  decodePart1(rec, ds, flags);
+  ds.nPointsTotal = std::max(ds.nPointsTotal, ds.nPoints);
+  if (!u.readRecord(part2Record(i), rec)) return false;
+  decodePart2(rec, ds, flags);
+  if (flags.resolutionValid && !flags.modelComputed) flags.resolutionValid = false;
+  if (!flags.resolutionValid && flags.equivalenceValid) flags.equivalenceValid = false;
+  // A parameter count beyond four would run part 3 past its record.
+  if (ds.model.nParams < 0 || ds.model.nParams > kMaxModelParams) return false;
+  if (!u.readRecord(part3Record(i), rec)) return false;
+  decodePart3(rec, ds, ds.model.nParams);
+  if (!u.readRecord(part4Record(i), rec)) return false;
+  decodePart4(rec, ds);
+  ds.nFlowTotal = std::max(ds.nFlowTotal, ds.nFlow);
+  for (std::int16_t* c : {&ds.unitTime, &ds.unitDrawdown, &ds.unitFlowVolume, &ds.unitFlowTime,
+                          &ds.unitDistance, &ds.unitRadius, &ds.unitTransVolume,
+                          &ds.unitTransLength, &ds.unitTransTime})
+    if (*c < 1 || *c > 4) *c = 1;
+  // Counts outside the tables cannot belong to a stored data set.
+  if (ds.nPoints < 0 || ds.nPointsTotal > kMaxPoints || ds.nFlow < 0 || ds.nFlowTotal > kMaxFlow)
+    return false;
+  ctx.ds = ds;
+  ctx.flags = flags;
+  return true;
+}
+
+}  // namespace
+
+std::int16_t ICAT(FileContext& ctx, const FixedText<8>& name) {
+  if (!ctx.file.fileOpen) {
+    FixedText<16> blank;
+    OPNRFL(ctx, blank, false);
+    if (!ctx.file.fileOpen) return 0;
+  }
+  for (int i = 1; i <= ctx.file.dirCount; ++i)
+    if (ctx.file.dirName[static_cast<std::size_t>(i - 1)] == name) return static_cast<std::int16_t>(i);
+  return 0;
+}
+
+void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation) {
+  enum class Op { Get, Save, Submit, Replace } op;
+  if (matches(operation, "Get"))
+    op = Op::Get;
+  else if (matches(operation, "SAve"))
+    op = Op::Save;
+  else if (matches(operation, "SUbmit"))
+    op = Op::Submit;
+  else if (matches(operation, "Replace"))
+    op = Op::Replace;
+  else {
+    fileMessage(ctx, "INVALID OPRAND \"" + operation.str() + "\".");
+    return;
+  }
+  if (op != Op::Get) name = ctx.ds.dataSetName;
+  int i = ICAT(ctx, name);
+  DataSetFile& f = ctx.file;
+  if (!f.fileOpen) return;
+  if (op == Op::Get && f.dirCount == 0) {
+    fileMessage(ctx, " FILE EMPTY");
+    return;
+  }
+  if (i == 0) {
+    if (op == Op::Get) {
+      ctx.console.writeLine(" " + name.str() + " NOT FOUND. TRY ONE OF");
+      std::string line = " ";
+      for (int k = 1; k <= f.dirCount; ++k) {
+        line += " " + f.dirName[static_cast<std::size_t>(k - 1)].str();
+        if (k % 5 == 0 || k == f.dirCount) {
+          ctx.console.writeLine(line);
+          line = " ";
+        }
+      }
+      pause(ctx);
+      return;
+    }
+    if (f.dirCount >= kMaxDataSets) {
+      fileMessage(ctx, " FILE FULL -- DATA NOT SAVED");
+      return;
+    }
+    ++f.dirCount;
+    i = f.dirCount;
+    f.dirName[static_cast<std::size_t>(i - 1)] = name;
+  } else if (op == Op::Save) {
+    fileMessage(ctx, " " + name.str() + " ALREADY PERMANENT. RENAME OR REPLACE");
+    return;
+  }
+  if (op == Op::Get) {
+    if (!fetchSlot(ctx, i)) fileMessage(ctx, "READ ERROR IN VLD FILE.");
+    return;
+  }
+  const bool submit = op == Op::Submit;
+  const bool ok = storeSlot(ctx, i, submit);
+  f.dirSubmitted[static_cast<std::size_t>(i - 1)] = submit;
+  if (!ok) fileMessage(ctx, "WRITE ERROR IN VLD FILE.");
+}
+
+void OPNRFL(FileContext& ctx, FixedText<16>& name, bool chain) {
+  if (!prepareOpen(ctx, name, chain)) return;
+  ResolvedPath rp = ctx.console.files().resolve(ctx.file.fileName.trimmed());
+  openResolved(ctx, rp.path.string(), rp.code == fserr::ok);
+}
+
+void openSampleFile(FileContext& ctx, FixedText<16>& cmdFile) {
+  cmdFile.assign(kSampleFileName);
+  ctx.console.writeLine("");
+  ctx.console.writeLine("");
+  ctx.console.writeLine(" For your convenience, we will now OPEN file KELDAR.VLD ...");
+  if (!prepareOpen(ctx, cmdFile, false)) return;
+  FileSystem& fs = ctx.console.files();
+  ResolvedPath rp = fs.resolve(ctx.file.fileName.trimmed());
+  std::error_code ec;
+  if (rp.code == fserr::ok && !std::filesystem::exists(rp.path, ec)) {
+    // No sample where it was asked for: the user's own copy of the installed one.
+    std::filesystem::path own = userSampleFile(fs);
+    if (!own.empty()) {
+      openResolved(ctx, own.string(), true);
+      return;
+    }
+  }
+  openResolved(ctx, rp.path.string(), rp.code == fserr::ok);
+}
+
+void SHWFIL(FileContext& ctx) {
+  DataSetFile& f = ctx.file;
+  Console& c = ctx.console;
+  if (!f.fileOpen) {
+    c.message(" NO FILE OPEN!");
+    return;
+  }
+  c.clearScreen();
+  c.writeText(2, 5, "FILE \"");
+  std::string name = f.fileName.trimmed();
+  c.writeText(2, 11, name);
+  const int after = 11 + static_cast<int>(name.size());
+  if (f.dirCount == 0) {
+    c.writeText(2, after, "\" IS EMPTY!");
+    c.write("\a");
+    c.writeLine("");
+    pause(ctx);
+    return;
+  }
+  c.writeText(2, after, "\" CONTAINS THE FOLLOWING DATA SETS:");
+  const int rows = (f.dirCount - 1) / 4 + 1;
+  bool anySubmitted = false;
+  for (int i = 1; i <= f.dirCount; ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    std::string num = std::to_string(i);
+    std::string cell = std::string(2 - std::min<std::size_t>(2, num.size()), ' ') + num + "  " +
+                       f.dirName[k].str() + (f.dirSubmitted[k] ? " * " : "   ") + "   ";
+    c.writeText(5 + (i - 1) % rows, 1 + 20 * ((i - 1) / rows), cell);
+    anySubmitted = anySubmitted || f.dirSubmitted[k];
+  }
+  if (anySubmitted)
+    c.writeText(12, 7, "\"*\" DENOTES SUBMITTED DATA SET");
+  else
+    c.writeText(12, 5, " NO DATA SETS SUBMITTED");
+  if (f.chainName.blank()) {
+    c.writeText(14, 5, "FILE NOT CHAINED");
+  } else {
+    c.writeText(14, 5, "FILE IS CHAINED TO ");
+    c.writeText(14, 24, f.chainName.view());
+  }
+  c.setCursor(15, 0);
+}
+
+void PURGV(FileContext& ctx) {
+  SHWFIL(ctx);
+  DataSetFile& f = ctx.file;
+  Console& c = ctx.console;
+  if (!f.fileOpen) return;
+  c.writeLine("");
+  c.write(" ENTER NUMBER OF CURVE TO PURGE: ");
+  FixedText<5> answer;
+  KBDLIN(c, answer);
+  c.writeLine("");
+  std::int32_t k = 0;
+  if (answer[0] == 27 || !readIntField(answer.view(), k)) k = 0;
+  if (k < 1 || k > f.dirCount) {
+    c.message(" NOT AVAILABLE");
+    return;
+  }
+  const auto slotK = static_cast<std::size_t>(k - 1);
+  c.write(" PURGE " + f.dirName[slotK].str() + " ARE YOU SURE? ");
+  FixedText<3> yn;
+  KBDLIN(c, yn);
+  c.writeLine("");
+  if (!LANSW(c, yn.view().substr(0, 2))) return;
+
+  const int n = f.dirCount;
+  DirectFile& u = f.unit;
+  Record rec;
+  if (k < n) {
+    // Part 1, which carries the name, is copied last: until then slot K still reads as
+    // the data set being purged, and data set N stays intact until its copy is complete.
+    const std::array<std::pair<long, long>, 4> copies{{
+        {part2Record(n), part2Record(static_cast<int>(k))},
+        {part3Record(n), part3Record(static_cast<int>(k))},
+        {part4Record(n), part4Record(static_cast<int>(k))},
+        {part1Record(n), part1Record(static_cast<int>(k))},
+    }};
+    for (auto [from, to] : copies) {
+      if (!u.readRecord(from, rec)) {
+        c.message(" READ ERROR IN PURGE");
+        return;
+      }
+      if (!u.writeRecord(to, rec)) {
+        c.message(" WRITE ERROR IN PURGE");
+        return;
+      }
+    }
+  }
+  for (long r : {part1Record(n), part2Record(n), part3Record(n)}) {
+    if (!u.readRecord(r, rec)) {
+      c.message(" READ ERROR IN PURGE");
+      return;
+    }
+    std::copy_n(kEmptySlotName.c.begin(), 8, rec.begin());
+    if (!u.writeRecord(r, rec)) {
+      c.message(" WRITE ERROR IN PURGE");
+      return;
+    }
+  }
+  if (!u.sync()) {
+    c.message(" WRITE ERROR IN PURGE");
+    return;
+  }
+  const auto slotN = static_cast<std::size_t>(n - 1);
+  f.dirName[slotK] = f.dirName[slotN];
+  f.dirSubmitted[slotK] = f.dirSubmitted[slotN];
+  f.dirName[slotN] = kEmptySlotName;
+  f.dirSubmitted[slotN] = false;
+  f.dirCount = static_cast<std::int16_t>(n - 1);
+}
+
+bool FLEXT(Console& console, char& defaultDrive, std::string_view typed, std::string_view ext,
+           FixedText<16>& name) {
+  auto printable = [](char ch) {
+    auto u = static_cast<unsigned char>(ch);
+    return u >= 32 && u <= 126 ? ch : ' ';
+  };
+  defaultDrive = printable(defaultDrive);
+  std::string e(ext.substr(0, 3));
+  for (auto& ch : e) ch = printable(ch);
+  while (!e.empty() && e.back() == ' ') e.pop_back();
+
+  if (e.empty()) {
+    // The default-drive dialog.
+    console.write(std::string(" ENTER DEFAULT DRIVE NAME (") + defaultDrive + ":) ");
+    FixedText<16> line;
+    line.assign("");
+    KBDLIN(console, line);
+    console.writeLine("");
+    const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    if (ch >= 'A' && ch <= 'Z') {
+      defaultDrive = ch;
+    } else if (ch != ' ') {
+      console.writeLine(std::string(" ILLEGAL DEVICE \"") + printable(ch) + "\".");
+      console.beep();
+    }
+    return true;
+  }
+
+  std::string s(typed);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  for (auto& ch : s)
+    if (ch == ' ') ch = '-';
+  auto refuse = [&] {
+    console.writeLine(" ILLEGAL FILE NAME: " + s);
+    name.assign("");
+    return false;
+  };
+  const bool hasDrive = s.find(':') != std::string::npos;
+  if (!hasDrive && s.size() > 12) return refuse();
+  if (s.empty()) {
+    name.assign("");
+    return true;
+  }
+  if (s.find('.') == std::string::npos) s += "." + e;
+  if (defaultDrive != ' ' && !hasDrive) s = std::string(1, defaultDrive) + ":" + s;
+  if (s.size() > FixedText<16>::size()) return refuse();
+  name.assign(s);
+  return true;
+}
+
+void FLEXT(Console& console, char& defaultDrive, FixedText<16>& name, std::string_view ext) {
+  std::string typed = name.trimmed();
+  FLEXT(console, defaultDrive, typed, ext, name);
+}
+
+}  // namespace veldo

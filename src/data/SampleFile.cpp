@@ -1,0 +1,76 @@
+#include "data/SampleFile.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "console/FileSystem.h"
+
+#ifndef VELDO_INSTALLED_SHARE_DIR
+#define VELDO_INSTALLED_SHARE_DIR ""
+#endif
+
+namespace veldo {
+
+namespace {
+
+std::filesystem::path programDirectory() {
+  std::array<char, 4096> buf{};
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return {};
+  return std::filesystem::path(std::string(buf.data(), static_cast<std::size_t>(n))).parent_path();
+}
+
+bool isFile(const std::filesystem::path& p) {
+  std::error_code ec;
+  return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+std::filesystem::path installedSampleFile(const FileSystem& fs) {
+  if (std::optional<std::string> dir = fs.environment()("VELDO_SHARE_DIR")) {
+    std::filesystem::path p = std::filesystem::path(*dir) / kSampleFileName;
+    return isFile(p) ? p : std::filesystem::path{};
+  }
+  std::filesystem::path exe = programDirectory();
+  if (!exe.empty()) {
+    std::filesystem::path p = exe.parent_path() / "share" / "veldo" / kSampleFileName;
+    if (isFile(p)) return p;
+  }
+  std::filesystem::path built = std::filesystem::path(VELDO_INSTALLED_SHARE_DIR) / kSampleFileName;
+  if (std::string_view(VELDO_INSTALLED_SHARE_DIR).size() > 0 && isFile(built)) return built;
+  return {};
+}
+
+std::filesystem::path userSampleFile(const FileSystem& fs) {
+  std::filesystem::path dir = fs.dataDirectory();
+  if (dir.empty()) return {};
+  std::filesystem::path own = dir / kSampleFileName;
+  if (isFile(own)) return own;
+  std::filesystem::path installed = installedSampleFile(fs);
+  if (installed.empty()) return {};
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  // Copied through a temporary name, so that a copy cut short is never taken for the sample.
+  std::filesystem::path tmp = dir / (std::string(kSampleFileName) + ".part");
+  std::filesystem::copy_file(installed, tmp, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return {};
+  }
+  std::filesystem::permissions(tmp,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add, ec);
+  std::filesystem::rename(tmp, own, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return {};
+  }
+  return own;
+}
+
+}  // namespace veldo
