@@ -6,19 +6,19 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "device/Pen.h"
 
 namespace veldo {
 
-// The font table: the glyph of code c is glyphStrokes[glyphStart[c] + 1], [.. + 2], ...
-// up to and including the first byte of 192 or more (1-based start indices, as stored).
+// The font table: the glyph of code c is glyphStrokes[glyphStart[c]], [.. + 1], ... up to
+// and including the first byte of 192 or more.
 // Each byte b: h = b % 8 is the grid column, v = (b / 8) % 8 the grid row; b < 64 draws to
 // (h, v), 64..191 moves to (h, v), 192 and above moves to (h, v) and ends the glyph.
 struct StrokeFontTable {
-  std::array<std::uint16_t, 128> glyphStart;
-  const std::uint8_t* glyphStrokes;
-  int strokeCount;
+  std::array<std::uint16_t, 128> glyphStart{};
+  std::vector<std::uint8_t> glyphStrokes;
 };
 const StrokeFontTable& strokeFont();
 
