@@ -416,12 +416,12 @@ int Console::freeSlot() const {
 int Console::openWindow(int left, int top, int right, int bottom, int& slot, Attr& attr) {
   const int s = freeSlot();
   if (s == 255) return 1;
-  Attr a = attr;
-  if (a == 7) a = color(3 + s % 3);
+  const bool slotAttr = attr == 7;
+  const Attr a = slotAttr ? color(3 + s % 3) : attr;
   const int rc = openWindowAt(left, top, right, bottom, s, a);
   if (rc == 0) {
     slot = s;
-    attr = a;
+    if (slotAttr) attr = a;
   }
   return rc;
 }

@@ -17,7 +17,10 @@ int MemoryBackend::beeps() const {
   return n;
 }
 
-void MemoryBackend::present(const TextGrid&, const Surface*) { ++presents; }
+void MemoryBackend::present(const TextGrid& grid, const Surface*) {
+  ++presents;
+  lastScreen = grid;
+}
 
 key::Code MemoryBackend::readKey(bool wait) {
   if (!wait) {
@@ -25,6 +28,7 @@ key::Code MemoryBackend::readKey(bool wait) {
     if (k) ++keysRead;
     return k;
   }
+  if (onWait) onWait(lastScreen);
   if (keys_.empty()) throw ProgramStop{"(out of keys)", 3};
   ++keysRead;
   return keys_.take();

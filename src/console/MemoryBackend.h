@@ -13,6 +13,7 @@
 // A wait for a key with the queue empty throws ProgramStop{"(out of keys)", 3}, so a test
 // can never hang.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,10 @@ class MemoryBackend : public ConsoleBackend {
   std::vector<std::pair<int, int>> sounds;  // (cycles, delay) of every sound
   int beeps() const;                        // sounds that were the error beep (60, 1000)
   int presents = 0;                         // how often the screen was shown
+  TextGrid lastScreen;                      // the grid as last shown
+  // Called at every wait for a key with the screen the user sees then (before the key
+  // is taken), so a test can look at a window while it waits.
+  std::function<void(const TextGrid&)> onWait;
   int keysRead = 0;                         // keys delivered (waiting or not)
   std::string transcript;                   // text written, a line break on each new row
   long sleptHundredths = 0;
