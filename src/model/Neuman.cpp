@@ -1,5 +1,6 @@
 #include "model/Neuman.h"
 
+#include <array>
 #include <cmath>
 
 #include "model/HankelFilter.h"
@@ -18,6 +19,56 @@ double shanks(double a, double b, double c) {
   if (den == 0.0) return c;
   return (a * c - b * b) / den;
 }
+
+// The newest partial sums of the un series, against which an accelerated value is checked.
+// The repeated Shanks transformation can report a converged value far from the series'
+// limit when the terms follow a sign pattern longer than two (a piezometer at mid-depth
+// gives + + - - ...) and decay slowly (large y): its estimates then jump between wild
+// values, two of which may agree by chance. An accelerated value is taken only where the
+// partial sums allow it: within their range when the recent terms change sign (the limit
+// of such a series lies between its partial sums), and beyond the newest sum by at most
+// k |u_k| (the tail of terms decaying like 1/n^2 or faster) when they all have one sign.
+struct PartialSumWindow {
+  static constexpr int kSize = 4;
+  std::array<double, kSize> sum{}, term{};
+  int count = 0;
+
+  void add(double s, double u) {
+    sum[static_cast<std::size_t>(count % kSize)] = s;
+    term[static_cast<std::size_t>(count % kSize)] = u;
+    ++count;
+  }
+  int filled() const { return count < kSize ? count : kSize; }
+  double newestSum() const { return sum[static_cast<std::size_t>((count - 1) % kSize)]; }
+  double newestTerm() const { return term[static_cast<std::size_t>((count - 1) % kSize)]; }
+  bool oneSign() const {
+    bool pos = false, neg = false;
+    for (int i = 0; i < filled(); ++i) (term[static_cast<std::size_t>(i)] >= 0.0 ? pos : neg) = true;
+    return !(pos && neg);
+  }
+  bool consistent(double value, int k) const {
+    if (!std::isfinite(value)) return false;
+    if (oneSign()) {
+      const double gap = value - newestSum(), u = newestTerm();
+      return std::fabs(gap) <= k * std::fabs(u) && gap * (u >= 0.0 ? 1.0 : -1.0) >= -std::fabs(u);
+    }
+    double lo = sum[0], hi = sum[0];
+    for (int i = 1; i < filled(); ++i) {
+      lo = std::fmin(lo, sum[static_cast<std::size_t>(i)]);
+      hi = std::fmax(hi, sum[static_cast<std::size_t>(i)]);
+    }
+    return value >= lo && value <= hi;
+  }
+  // Without an accepted value: the newest sum of a one-signed series, else the mean of the
+  // newest sums, which smooths an oscillation of the partial sums about the limit.
+  double plainEstimate() const {
+    if (count == 0) return 0.0;
+    if (oneSign()) return newestSum();
+    double m = 0.0;
+    for (int i = 0; i < filled(); ++i) m += sum[static_cast<std::size_t>(i)];
+    return m / filled();
+  }
+};
 
 double expClampedBelow(double x) { return std::exp(std::fmax(x, -60.0)); }  // exponent raised to -60
 double expNegClamped(double x) { return std::exp(-std::fmin(x, 60.0)); }     // e^-x, x lowered to 60
@@ -101,6 +152,8 @@ double FNEU75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
                     (y2 + (1.0 + sigma) * g02 - (y2 - g02) * (y2 - g02) / sigma);
 
   // Series over the roots of sigma gamma sin gamma + (gamma^2 + y^2) cos gamma = 0.
+  PartialSumWindow recent;
+  bool accepted = false;
   s.nPartialSum = 0.0;
   s.nTermCount = 1;
   s.nShanksTol = 0.1 * C::nSeriesTol;
@@ -136,14 +189,20 @@ double FNEU75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
     const double un = pp * po * (1.0 - expOrZero(-tsBeta * (y2 + gn2))) /
                       ((y2 - (1.0 + sigma) * gn2 - (y2 + gn2) * (y2 + gn2) / sigma) * cn);
     s.nPartialSum += un;
+    recent.add(s.nPartialSum, un);
     if (std::fabs(un) <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
       s.nSeriesValue = s.nPartialSum;
+      accepted = true;
       break;
     }
-    if (LSHANK(s)) break;
+    if (LSHANK(s) && recent.consistent(s.nSeriesValue, s.nTermCount)) {
+      accepted = true;
+      break;
+    }
     if (aborted()) return 0.0;
     ++s.nTermCount;
   }
+  if (!accepted) s.nSeriesValue = recent.plainEstimate();
   return 4.0 * y * (s.nSeriesValue + u0);
 }
 

@@ -53,7 +53,9 @@ float PARTH(float u, const PenetrationGeometry& geo, float seriesTol, const Abor
     sum += a * c * g * w;
     if (std::fabs(g * w / sum) < tol) break;
   }
-  return static_cast<float>(w0 + sum / p);
+  // A pumping screen of zero length leaves 0/0: no value.
+  const double v = w0 + sum / p;
+  return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
 }
 
 }  // namespace veldo

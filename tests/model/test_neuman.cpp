@@ -1,0 +1,258 @@
+// Unconfined model (NU75): filter weights, the Hankel transform, the root series and its
+// acceleration, and the published drawdowns.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/HankelFilter.h"
+#include "model/Neuman.h"
+#include "model/WellFunction.h"
+
+namespace veldo {
+namespace {
+
+struct Lines {
+  std::vector<std::string> lines;
+  ModelHooks hooks() {
+    ModelHooks h;
+    h.printLine = [this](std::string_view s) { lines.emplace_back(s); };
+    return h;
+  }
+};
+
+PenetrationGeometry unconfined(double sigma, double beta, double d, double l, double dObs, double lObs,
+                               double z = 0.0) {
+  PenetrationGeometry g;
+  g.nSigma = sigma;
+  g.nBeta = beta;
+  g.nSqrtBeta = std::sqrt(beta);
+  g.nPumpTop = d;
+  g.nPumpBottom = l;
+  g.nObsTop = dObs;
+  g.nObsBottom = lObs;
+  g.nPiezoDepth = z;
+  return g;
+}
+
+std::string weightText(int position) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.7e", static_cast<double>(kHankelWeights[static_cast<std::size_t>(position - 1)]) * 1.0e-20);
+  return buf;
+}
+
+TEST(HankelWeights, TellingRowsAfterScaling) {
+  EXPECT_EQ(weightText(1), "2.1969101e-11");
+  EXPECT_EQ(weightText(2), "4.1201159e-09");
+  EXPECT_EQ(weightText(3), "-6.1322979e-09");
+  EXPECT_EQ(weightText(141), "3.8273718e-01");
+  EXPECT_EQ(weightText(142), "2.2014118e-01");
+  EXPECT_EQ(weightText(283), "-1.7064872e-13");
+  EXPECT_EQ(weightText(284), "-4.2129715e-16");
+  EXPECT_EQ(weightText(285), "5.3667031e-15");
+  EXPECT_EQ(weightText(566), "-8.2740936e-11");
+}
+
+TEST(Dhankl, KnownTransforms) {
+  Lines out;
+  const ModelHooks hooks = out.hooks();
+  // integral of e^-l J0(l b) = 1/sqrt(1+b^2); of l e^-l^2 J1(l b)... use e^-l J1(l b) = (1 - 1/sqrt(1+b^2))/b
+  auto f = [](float l) { return std::exp(-static_cast<double>(l)); };
+  for (float b : {0.3f, 1.0f, 3.0f}) {
+    float g = 0.0f, tol = 1.0e-6f;
+    EXPECT_NEAR(DHANKL(g, f, b, tol, 0, hooks), 1.0 / std::sqrt(1.0 + b * b), 2e-6) << b;
+    g = 1.0f / b;
+    EXPECT_NEAR(DHANKL(g, f, b, tol, 1, hooks), (1.0 - 1.0 / std::sqrt(1.0 + b * b)) / b, 2e-6) << b;
+  }
+  EXPECT_TRUE(out.lines.empty());
+}
+
+TEST(Dhankl, StartsNearestToG) {
+  // With G = 1/B the first abscissa is filter position 132: lambda B = e^0.093319.
+  std::vector<float> seen;
+  auto f = [&](float l) {
+    seen.push_back(l);
+    return std::exp(-static_cast<double>(l));
+  };
+  Lines out;
+  float b = 2.0f, g = 0.5f, tol = 1.0e-5f;
+  DHANKL(g, f, b, tol, 0, out.hooks());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NEAR(seen[0] * b, 1.0978, 1e-4);
+}
+
+TEST(Dhankl, Messages) {
+  Lines out;
+  auto f = [](float l) { return std::exp(-static_cast<double>(l)); };
+  float g = 1.0f, tol = 1.0e-5f;
+  EXPECT_EQ(DHANKL(g, f, 1.0f, tol, 2, out.hooks()), 0.0f);
+  ASSERT_EQ(out.lines.size(), 1u);
+  EXPECT_EQ(out.lines[0], "    2 HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1");
+
+  // zero everywhere: rescue scan finds nothing
+  out.lines.clear();
+  auto zero = [](float) { return 0.0; };
+  g = 1.0f;
+  EXPECT_EQ(DHANKL(g, zero, 1.0f, tol, 0, out.hooks()), 0.0f);
+  ASSERT_EQ(out.lines.size(), 1u);
+  EXPECT_EQ(out.lines[0], " NO NONZERO FUNCTION VALUES WITHINFILTER RANGE (HANKL)");
+
+  // a start off the filter, then the scan finds where the function lives
+  out.lines.clear();
+  g = 1.0e30f;
+  const float v = DHANKL(g, f, 1.0f, tol, 0, out.hooks());
+  ASSERT_GE(out.lines.size(), 1u);
+  EXPECT_EQ(out.lines[0], " STARTING VALUE G =    1.00E+30 IS OFF FILTER EDGE");
+  EXPECT_NEAR(v, 1.0 / std::sqrt(2.0), 1e-5);
+
+  // tolerance raised from 1e-8 or less
+  tol = 1.0e-9f;
+  g = 1.0f;
+  DHANKL(g, f, 1.0f, tol, 0, out.hooks());
+  EXPECT_EQ(tol, 1.0e-7f);
+}
+
+TEST(Dhankl, RescueScanFindsANarrowFunction) {
+  // Zero near the start and everywhere the first pass looks, non-zero far out.
+  Lines out;
+  auto narrow = [](float l) { return (l > 1.0e5f && l < 1.0e7f) ? 1.0e-6 : 0.0; };
+  float g = 1.0f, tol = 1.0e-5f;
+  const float v = DHANKL(g, narrow, 1.0f, tol, 0, out.hooks());
+  EXPECT_TRUE(out.lines.empty());
+  EXPECT_NE(g, 1.0f);  // the scan's abscissa
+  EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST(Dhankl, AbortReturnsZero) {
+  Lines out;
+  ModelHooks hooks = out.hooks();
+  auto stop = [] { return true; };
+  hooks.aborted = AbortPoll(stop);
+  auto f = [](float l) { return std::exp(-static_cast<double>(l)); };
+  float g = 1.0f, tol = 1.0e-5f;
+  EXPECT_EQ(DHANKL(g, f, 1.0f, tol, 0, hooks), 0.0f);
+}
+
+TEST(Lshank, FirstEstimateWithTheThirdSum) {
+  NeumanSeries s;
+  s.nShanksTol = 1.0e-4;
+  // partial sums of the alternating series for ln 2
+  double sum = 0.0;
+  for (int k = 1; k <= 12; ++k) {
+    sum += (k % 2 ? 1.0 : -1.0) / k;
+    s.nPartialSum = sum;
+    s.nTermCount = static_cast<std::int16_t>(k);
+    const bool done = LSHANK(s);
+    if (k < 3) {
+      EXPECT_FALSE(done);
+      EXPECT_EQ(s.nSeriesValue, 0.0);
+    }
+    if (k == 3) {
+      EXPECT_NEAR(s.nSeriesValue, 0.7, 1e-12);  // e(1, 0.5, 0.8333) = 0.7
+    }
+    if (done) {
+      EXPECT_NEAR(s.nSeriesValue, std::log(2.0), 1e-5);
+      return;
+    }
+  }
+  FAIL() << "no convergence";
+}
+
+TEST(Lshank, TableNeverOverflows) {
+  NeumanSeries s;
+  s.nShanksTol = 0.0;
+  for (int k = 1; k <= 90; ++k) {
+    s.nPartialSum = k;  // diverging: never converges
+    s.nTermCount = static_cast<std::int16_t>(k);
+    LSHANK(s);
+  }
+  SUCCEED();
+}
+
+TEST(Fneu75, ZeroForTinyY) {
+  NeumanSeries s;
+  const PenetrationGeometry g = unconfined(0.01, 0.1, 0, 1, 0, 1);
+  EXPECT_EQ(FNEU75(0.001f, g, s), 0.0);
+  EXPECT_EQ(FNEU75(-1.0f, g, s), 0.0);
+}
+
+TEST(Xneu75, PublishedValuesFullScreens) {
+  Lines out;
+  const PenetrationGeometry g = unconfined(0.01, 0.1, 0, 1, 0, 1);
+  const struct {
+    float ts;
+    double sd, tol;
+  } cases[] = {{0.1f, 0.02261, 5e-6}, {1.0f, 0.7917, 5e-5}, {10.0f, 1.551, 5e-4},
+               {100.0f, 1.820, 5e-4}, {1.0e4f, 5.406, 5e-4}};
+  for (const auto& c : cases) EXPECT_NEAR(XNEU75(c.ts, g, out.hooks()), c.sd, c.tol) << c.ts;
+  EXPECT_TRUE(out.lines.empty());
+}
+
+TEST(Xneu75, PublishedValuesMidScreen) {
+  Lines out;
+  const PenetrationGeometry g = unconfined(0.01, 0.1, 0, 1, 0.3, 0.7);
+  EXPECT_NEAR(XNEU75(1.0f, g, out.hooks()), 0.9076, 5e-5);
+  EXPECT_NEAR(XNEU75(1000.0f, g, out.hooks()), 3.212, 5e-4);
+}
+
+TEST(Xneu75, EarlyTheisLateDelayedTheis) {
+  Lines out;
+  const PenetrationGeometry g = unconfined(0.01, 0.1, 0, 1, 0, 1);
+  for (float ts : {0.1f, 0.2f, 0.5f}) {
+    const float early = XNEU75(ts, g, out.hooks());
+    EXPECT_LT(early, WELLF(1.0 / (4 * ts))) << ts;
+    EXPECT_GT(early, 0.8 * WELLF(1.0 / (4 * ts))) << ts;
+  }
+  EXPECT_NEAR(XNEU75(1.0e4f, g, out.hooks()), WELLF(1.0 / (4 * 0.01 * 1.0e4)), 0.02);
+}
+
+// A piezometer at mid-depth below a fully penetrating well: the roots series has the sign
+// pattern + + - - and decays slowly for large y, where the accelerated value must not be
+// taken when the partial sums contradict it.
+TEST(Xneu75, MidDepthPiezometerStaysWithThePartialSums) {
+  Lines out;
+  const PenetrationGeometry g = unconfined(0.01, 0.1, 0, 1, 0, 0, 0.5);
+  NeumanSeries s;
+  PenetrationGeometry at = g;
+  at.nTsBeta = 1.0 * g.nBeta;
+  const double f = FNEU75(282.76f, at, s);
+  EXPECT_GT(f, 0.0);
+  EXPECT_LT(f, 0.02);
+  float prev = 0.0f;
+  for (float ts : {1.0f, 3.0f, 10.0f, 30.0f, 100.0f}) {
+    const float sd = XNEU75(ts, g, out.hooks());
+    EXPECT_GT(sd, 0.85f) << ts;
+    EXPECT_LT(sd, 2.05f) << ts;
+    EXPECT_GT(sd, prev) << ts;  // drawdown grows with time
+    prev = sd;
+  }
+}
+
+TEST(Xneu75, ObservationDepthsMeasuredFromTheTop) {
+  Lines out;
+  // screens in the upper half: the observation screen beside the pumping screen sees more
+  // than one in the lower half
+  const float upper = XNEU75(1000.0f, unconfined(0.01, 0.1, 0, 0.5, 0, 0.5), out.hooks());
+  const float lower = XNEU75(1000.0f, unconfined(0.01, 0.1, 0, 0.5, 0.5, 1.0), out.hooks());
+  EXPECT_NEAR(upper, 3.58, 0.005);
+  EXPECT_GT(upper, lower);
+  // a piezometer near the top vs near the base, same pumping screen
+  const float nearTop = XNEU75(10.0f, unconfined(0.01, 0.1, 0, 0.3, 0, 0, 0.1), out.hooks());
+  const float nearBase = XNEU75(10.0f, unconfined(0.01, 0.1, 0, 0.3, 0, 0, 0.9), out.hooks());
+  EXPECT_GT(nearTop, nearBase);
+}
+
+TEST(Xneu75, AbortIsQuick) {
+  Lines out;
+  ModelHooks hooks = out.hooks();
+  int polls = 0;
+  auto stop = [&] { return ++polls > 10; };
+  hooks.aborted = AbortPoll(stop);
+  XNEU75(10.0f, unconfined(0.01, 0.1, 0, 1, 0, 0, 0.5), hooks);
+  EXPECT_LE(polls, 12);
+}
+
+}  // namespace
+}  // namespace veldo
