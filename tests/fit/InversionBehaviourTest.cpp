@@ -1,0 +1,299 @@
+// The rules of a step and of a run: fixed and zero parameters, the error never rising, the
+// step clip, the size limits, hostile data, Ctrl-K and the screen hooks.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "FitFixture.h"
+
+namespace veldo::test {
+namespace {
+
+const SynthCase kTheis{"TH35", "FCON", {1e-4f, 1e-2f}};
+const SynthCase kLeaky{"HT60", "FCON", {1e-4f, 1e-2f, 0.3f}};
+
+// The observations of the case, disturbed by a fixed pattern of a few percent.
+void makeNoisy(FitWorld& w, const SynthCase& c) {
+  makeSynthetic(w, c);
+  for (int i = 0; i < w.ds.nPoints; ++i) w.ds.obsDrawdown[i] *= 1.0f + 0.04f * std::sin(2.7f * i);
+}
+
+std::string screenText(const FitWorld& w) {
+  std::string all;
+  for (int r = 0; r < kRows; ++r) all += w.row(r) + "\n";
+  return all;
+}
+
+TEST(InversionRules, FixedParameterDoesNotMoveAndHasZeroResolution) {
+  FitWorld w;
+  makeSynthetic(w, kLeaky);
+  w.param()[0] *= 3.0f;
+  w.param()[1] = 0.004f;  // fixed away from the truth
+  w.ds.model.paramFixed[1] = true;
+  w.console.LKILL(1);
+  INVERT(w.fc, 10, 1.03f, 1.0f);
+  EXPECT_EQ(w.param()[1], 0.004f);
+  ASSERT_TRUE(w.flags.resolutionValid);
+  for (int a = 0; a < 3; ++a) {
+    EXPECT_EQ(resolutionAt(w.ds, 1, a), 0.0f) << a;
+    EXPECT_EQ(resolutionAt(w.ds, a, 1), 0.0f) << a;
+  }
+  EXPECT_GT(resolutionAt(w.ds, 0, 0), 0.0f);
+}
+
+TEST(InversionRules, AllFixedLeavesParametersAndConvergesAtOnce) {
+  FitWorld w;
+  makeSynthetic(w, kTheis);
+  w.param()[0] *= 2.0f;
+  w.ds.model.paramFixed[0] = w.ds.model.paramFixed[1] = true;
+  const auto before = w.param();
+  w.console.LKILL(1);
+  EXPECT_EQ(INVERT(w.fc, 5, 1.03f, 1.0f), 1);
+  EXPECT_EQ(w.param(), before);
+  EXPECT_FALSE(w.flags.resolutionValid);
+  EXPECT_NE(screenText(w).find(" CONVERGENCE IN   1 ITERATIONS"), std::string::npos);
+}
+
+TEST(InversionRules, ZeroParameterNeverMoves) {
+  FitWorld w;
+  makeNoisy(w, kLeaky);
+  w.param()[2] = 0.0f;
+  w.param()[0] *= 2.0f;
+  w.console.LKILL(1);
+  INVERT(w.fc, 5, 1.03f, 1.0f);
+  EXPECT_EQ(w.param()[2], 0.0f);
+  EXPECT_NE(w.param()[0], 2.0f * kLeaky.truth[0]);  // the others were fitted
+}
+
+TEST(InversionRules, StepNeverRaisesTheError) {
+  const float starts[][3] = {{3, 0.4f, 2}, {0.01f, 100, 0.1f}, {1e3f, 1e-3f, 10}, {1, 1, 1}};
+  for (const auto& s : starts) {
+    FitWorld w;
+    makeNoisy(w, kLeaky);
+    for (int i = 0; i < 3; ++i) w.param()[i] = kLeaky.truth[i] * s[i];
+    w.calc();
+    for (int k = 0; k < 4; ++k) {
+      const float before = w.ds.fitError;
+      const auto pBefore = w.param();
+      w.console.LKILL(1);
+      ADJUST(w.fc);
+      EXPECT_LE(w.ds.fitError, before) << "start " << s[0] << " step " << k;
+      // Each parameter moves at most one and a half decades per step.
+      for (int i = 0; i < 3; ++i)
+        EXPECT_LE(std::fabs(std::log10(w.param()[i] / pBefore[i])), 1.5f + 1e-5f);
+    }
+  }
+}
+
+TEST(InversionRules, TrialStepIsClippedToOneAndAHalfDecades) {
+  FitWorld w;
+  makeSynthetic(w, kTheis);
+  w.calc();
+  // Normal matrix I and a gradient asking for ten decades up and down.
+  w.inv.invWork[0] = 1.0f;
+  w.inv.invWork[1] = w.inv.invWork[2] = 0.0f;
+  w.inv.invWork[3] = 1.0f;
+  w.inv.residual[0] = 10.0f;
+  w.inv.residual[1] = -10.0f;
+  w.inv.stepBestError = std::numeric_limits<float>::infinity();
+  const auto start = w.param();
+  ERMS(w.fc, 1.0e-3f);
+  EXPECT_EQ(w.param(), start);  // the trial is undone
+  EXPECT_NEAR(w.inv.stepBestParam[0] / start[0], std::pow(10.0f, 1.5f), 1e-3f);
+  EXPECT_NEAR(w.inv.stepBestParam[1] / start[1], std::pow(10.0f, -1.5f), 1e-6f);
+}
+
+TEST(InversionRules, TooManyParametersTimesPointsIsRefused) {
+  FitWorld w;
+  makeSynthetic(w, SynthCase{"TH35", "FCON", {1e-4f, 1e-2f}, 60});
+  w.ds.model.nParams = 15;  // 15 x 60 = 900 > 890
+  for (int i = 2; i < 15; ++i) w.param()[i] = 1.0f;
+  w.calc();
+  const auto before = w.param();
+  ADJUST(w.fc);
+  EXPECT_EQ(w.param(), before);
+  EXPECT_FALSE(w.flags.resolutionValid);
+  const std::string text = screenText(w);
+  EXPECT_NE(text.find(" NUMBER OF PARAMETERS TIMES NUMBER OF OBSERVATIONS"), std::string::npos);
+  EXPECT_NE(text.find("MUST BE .LE. 890"), std::string::npos);
+}
+
+TEST(InversionRules, RunsOutOfIterations) {
+  FitWorld w;
+  makeNoisy(w, kLeaky);
+  for (int i = 0; i < 3; ++i) w.param()[i] = kLeaky.truth[i] * 20.0f;
+  w.console.LKILL(1);
+  EXPECT_EQ(INVERT(w.fc, 1, 1.0f, 0.0f), 1);
+  EXPECT_NE(screenText(w).find("   1 ITERATIONS EXHAUSTED"), std::string::npos);
+}
+
+// Data and parameters the user can type or store that the fit must survive.
+struct HostileCase {
+  const char* name;
+  void (*spoil)(DataSet&);
+};
+
+const HostileCase kHostile[] = {
+    {"NoPoints", [](DataSet& ds) { ds.nPoints = ds.nPointsTotal = 0; }},
+    {"OnePoint", [](DataSet& ds) { ds.nPoints = ds.nPointsTotal = 1; }},
+    {"ZeroDrawdowns", [](DataSet& ds) { std::fill_n(ds.obsDrawdown.begin(), ds.nPoints, 0.0f); }},
+    {"NaNDrawdown", [](DataSet& ds) { ds.obsDrawdown[3] = std::numeric_limits<float>::quiet_NaN(); }},
+    {"InfiniteDrawdown", [](DataSet& ds) { ds.obsDrawdown[3] = std::numeric_limits<float>::infinity(); }},
+    {"NaNTime", [](DataSet& ds) { ds.obsTime[5] = std::numeric_limits<float>::quiet_NaN(); }},
+    {"ZeroParameters", [](DataSet& ds) { ds.model.param[0] = ds.model.param[1] = 0.0f; }},
+    {"NoneParameters", [](DataSet& ds) { ds.model.param[0] = ds.model.param[2] = kNone; }},
+    {"NoneTransmissivity", [](DataSet& ds) { ds.model.param[1] = kNone; }},
+};
+
+class HostileInput : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileInput, FitEndsWithFiniteParameters) {
+  FitWorld w;
+  makeSynthetic(w, kLeaky);
+  w.param()[0] *= 3.0f;
+  GetParam().spoil(w.ds);
+  const auto before = w.param();
+  w.console.LKILL(1);
+  INVERT(w.fc, 12, 1.03f, 1.0f);
+  w.console.LKILL(-1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(std::isfinite(w.param()[i])) << i;
+    if (before[i] == 0.0f) EXPECT_EQ(w.param()[i], 0.0f) << i;
+  }
+  EXPECT_NE(screenText(w).find("ITERATIONS"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Data, HostileInput, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InversionStop, CtrlKBeforeTheFirstStepLeavesTheParameters) {
+  FitWorld w;
+  makeSynthetic(w, kLeaky);
+  w.param()[0] *= 3.0f;
+  w.calc();
+  const auto before = w.param();
+  w.console.LKILL(1);
+  w.keys.pressAhead(ctrlK());
+  EXPECT_EQ(INVERT(w.fc, 10, 1.03f, 1.0f), 1);
+  w.console.LKILL(-1);
+  EXPECT_EQ(w.param(), before);
+  EXPECT_FALSE(w.flags.resolutionValid);
+  EXPECT_TRUE(w.inv.stopped);
+  EXPECT_TRUE(w.flags.modelComputed);  // INVERT computed the curve of what it kept
+  EXPECT_NE(screenText(w).find(" CONVERGENCE IN   1 ITERATIONS"), std::string::npos);
+}
+
+// The interpretation screen's hooks: trial curves come in pairs (drawn, then removed by a
+// second exclusive-or draw), the pen colours and the drawing mode are put back.
+struct HookLog {
+  int draws = 0;
+  std::vector<int> pens;
+  bool xorOn = false;
+  int xorChanges = 0;
+  FitScreenHooks hooks() {
+    FitScreenHooks h;
+    h.selectPen = [this](int c) { pens.push_back(c); };
+    h.setXor = [this](bool on) {
+      const bool old = xorOn;
+      xorOn = on;
+      ++xorChanges;
+      return old;
+    };
+    h.drawCurve = [this](const float*, int) { ++draws; };
+    return h;
+  }
+};
+
+TEST(InversionScreen, TrialCurvesAreRemovedAndStatusCleared) {
+  FitWorld w;
+  makeNoisy(w, kLeaky);
+  w.param()[0] *= 3.0f;
+  HookLog log;
+  const FitScreenHooks hooks = log.hooks();
+  w.fc.hooks = &hooks;
+  w.flags.equivRequested = true;
+  w.console.LKILL(1);
+  ADJUST(w.fc);
+  EXPECT_GT(log.draws, 6);  // three parameters and at least four trials
+  EXPECT_EQ(log.draws % 2, 0);
+  EXPECT_FALSE(log.xorOn);
+  EXPECT_EQ(log.xorChanges, 2);
+  ASSERT_FALSE(log.pens.empty());
+  EXPECT_EQ(log.pens.front(), 11);
+  EXPECT_EQ(log.pens.back(), 15);
+  EXPECT_EQ(w.console.readText(22, 40, 17), std::string(17, ' '));
+  EXPECT_TRUE(w.flags.resolutionValid);
+}
+
+TEST(InversionScreen, NothingDrawnWhileTheScreenIsNotUp) {
+  FitWorld w;
+  makeNoisy(w, kLeaky);
+  HookLog log;
+  const FitScreenHooks hooks = log.hooks();
+  w.fc.hooks = &hooks;
+  w.console.LKILL(1);
+  ADJUST(w.fc);
+  EXPECT_EQ(log.draws, 0);
+  EXPECT_TRUE(log.pens.empty());
+}
+
+TEST(InversionStop, CtrlKInALaterStepIsSeen) {
+  FitWorld w;
+  makeNoisy(w, kLeaky);
+  for (int i = 0; i < 3; ++i) w.param()[i] *= 5.0f;
+  HookLog log;
+  FitScreenHooks hooks = log.hooks();
+  // The user presses Ctrl-K while the second step computes its Jacobian.
+  int calls = 0;
+  const int firstStepDraws = [&] {
+    FitWorld probe;
+    makeNoisy(probe, kLeaky);
+    for (int i = 0; i < 3; ++i) probe.param()[i] *= 5.0f;
+    HookLog l;
+    const FitScreenHooks h = l.hooks();
+    probe.fc.hooks = &h;
+    probe.flags.equivRequested = true;
+    probe.console.LKILL(1);
+    ADJUST(probe.fc);
+    return l.draws;
+  }();
+  hooks.drawCurve = [&](const float*, int) {
+    if (++calls == firstStepDraws + 2) w.keys.pressAhead(ctrlK());
+  };
+  w.fc.hooks = &hooks;
+  w.flags.equivRequested = true;
+  w.console.LKILL(1);
+  const int k = INVERT(w.fc, 10, 1.0f, 0.0f);
+  w.console.LKILL(-1);
+  EXPECT_EQ(k, 2);
+  EXPECT_TRUE(w.inv.stopped);
+  EXPECT_FALSE(w.flags.resolutionValid);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(w.param()[i]));
+}
+
+TEST(ErrorLine, GrowsAndWraps) {
+  FitWorld w;
+  w.console.setCursor(3, 0);
+  const FixedText<8> name("PUMP1");
+  ERROUT(w.fc, name, 0);
+  w.ds.fitErrorPercent = 12.34f;
+  ERROUT(w.fc, name, 1);
+  w.ds.fitErrorPercent = 5.0f;
+  ERROUT(w.fc, name, 2);
+  EXPECT_EQ(w.console.readText(3, 0, 20), "PUMP1: 12.3 % 5.0 % ");
+  for (int k = 3; k < 20; ++k) ERROUT(w.fc, name, k);
+  EXPECT_NE(w.row(4).find("5.0 %"), std::string::npos);  // went on on the next row
+  EXPECT_EQ(w.row(3).substr(73).find_first_not_of(' '), std::string::npos);
+}
+
+TEST(ErrorLine, ValueForms) {
+  EXPECT_EQ(errorText(0.0f), " 0.0");
+  EXPECT_EQ(errorText(99999.0f), "99999.0");
+  EXPECT_EQ(errorText(3.25f), " 3.2");
+  EXPECT_EQ(errorText(123456.0f), " 0.12E+06");
+  EXPECT_EQ(errorText(1.0e20f), " 0.10E+21");
+}
+
+}  // namespace
+}  // namespace veldo::test
