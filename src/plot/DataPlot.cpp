@@ -1,0 +1,394 @@
+#include "plot/DataPlot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "data/Units.h"
+#include "forms/Words.h"
+#include "model/Sort.h"
+#include "plot/AxisMapping.h"
+#include "plot/AxisScaling.h"
+#include "plot/Grid.h"
+#include "plot/Plate.h"
+#include "plot/Symbol.h"
+
+namespace veldo {
+
+namespace {
+
+int trimmedLength(std::string_view s) {
+  int n = static_cast<int>(s.size());
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return n;
+}
+
+std::string title24(std::string_view label, std::string_view hash, std::string_view dollar) {
+  std::string t = fillUnitPlaceholders(label, hash, dollar);
+  t.resize(24, ' ');
+  return t;
+}
+
+std::int16_t atLeast(int v, int least) { return static_cast<std::int16_t>(std::max(v, least)); }
+
+}  // namespace
+
+std::string yAxisTitle(const DataSet& ds) {
+  switch (ds.testCode[0]) {
+    case 'D':
+      return title24("Flow Rate (#/$)", unitName(UnitTable::Volume, ds.unitFlowVolume),
+                     unitName(UnitTable::Time, ds.unitFlowTime));
+    case 'S':
+      return title24("Head (#)", unitName(UnitTable::Length, ds.unitDrawdown), "    ");
+    default:
+      return title24("Drawdown (#)", unitName(UnitTable::Length, ds.unitDrawdown), "    ");
+  }
+}
+
+std::string flowAxisTitle(const DataSet& ds) {
+  return title24("FLOW RATE(#/$)", unitName(UnitTable::Volume, ds.unitFlowVolume),
+                 unitName(UnitTable::Time, ds.unitFlowTime));
+}
+
+std::string timeAxisTitle(const DataSet& ds) {
+  return title24("Time (#)", unitName(UnitTable::Time, ds.unitTime), "    ");
+}
+
+void BOX(PlotContext& pc, float x, float y, float w, float h, bool alternate) {
+  DeviceContext& dc = pc.dc;
+  auto outline = [&](std::initializer_list<std::array<float, 2>> pts) {
+    bool first = true;
+    for (const auto& p : pts) {
+      PLOTXY(dc, p[0], p[1], first ? pen::Move : pen::Draw);
+      first = false;
+    }
+  };
+  auto square = [&] { outline({{x - w, y - h}, {x + w, y - h}, {x + w, y + h}, {x - w, y + h}, {x - w, y - h}}); };
+  auto diamond = [&] { outline({{x - w, y}, {x, y - h}, {x + w, y}, {x, y + h}, {x - w, y}}); };
+  auto plus = [&] {
+    outline({{x - w, y}, {x + w, y}});
+    outline({{x, y - h}, {x, y + h}});
+  };
+  auto cross = [&] {
+    outline({{x - w, y + h}, {x + w, y - h}});
+    outline({{x - w, y - h}, {x + w, y + h}});
+  };
+  switch (pc.plot.symbolKind) {
+    case 1: square(); break;
+    case 2: diamond(); break;
+    case 3: plus(); break;
+    case 4: cross(); break;
+    case 5: square(); cross(); break;
+    case 6: diamond(); square(); break;
+    case 7: plus(); diamond(); break;
+    case 8: cross(); plus(); break;
+    default: alternate ? diamond() : square(); break;
+  }
+  PLOTXY(dc, x, y, pen::Move);
+}
+
+void GNPLOT(PlotContext& pc, const float* x, const float* y, int n, bool symbols) {
+  const AxisSettings& a = pc.ds.axes;
+  const float W = static_cast<float>(a.xDivCount) * a.xDivSize;
+  const float H = static_cast<float>(a.yDivCount) * a.yDivSize;
+  float yLow = -0.001f, yHigh = H;
+  if (a.yDivSize < 0) {
+    yLow = H;
+    yHigh = -0.001f;
+  }
+  int penCode = pen::Move;
+  for (int i = 0; i < n; ++i) {
+    const float px = PLOFX(x[i], a.xDivSize, a.xOffset, a.xScale, a.xLog);
+    const float py = PLOFX(y[i], a.yDivSize, a.yOffset, a.yScale, a.yLog);
+    const bool inside = 0.99f * px <= W && px >= -0.00099f && 0.99f * py <= yHigh && py >= 0.99f * yLow;
+    if (inside) {
+      if (symbols) {
+        BOX(pc, px, py, 0.03f, 0.03f, a.yLog && y[i] < 0.0f);
+      } else {
+        PLOTXY(pc.dc, px, py, penCode);
+        penCode = pen::Draw;
+      }
+      if (pc.stopRequested()) return;
+    } else {
+      penCode = pen::Move;
+    }
+    // Break rules (1-based i from 2 to n-1): the pen lifts before the next point where the
+    // times turn back, repeat, or a log curve changes sign.
+    if (i >= 1 && i <= n - 2) {
+      const bool turnsBack = (x[n - 1] > x[0] && x[i] > x[i + 1] && x[i] > x[i - 1]) ||
+                             (x[0] > x[n - 1] && x[i] < x[i + 1] && x[i] < x[i - 1]);
+      const bool signChange = a.yLog && ((y[i] > 0.0f) != (y[i + 1] > 0.0f));
+      if (turnsBack || x[i] == x[i + 1] || signChange) penCode = pen::Move;
+    }
+  }
+}
+
+void PLOTD(PlotContext& pc, bool toPlotter, bool /*reserved*/, bool toScreen,
+           std::string_view operand) {
+  DataSet& ds = pc.ds;
+  AxisSettings& a = ds.axes;
+  PlotPlate& plate = ds.plate;
+  PlotState& st = pc.plot;
+  const bool interp = pc.flags.equivRequested;
+
+  // 1. Flags.
+  std::string op(operand);
+  op.resize(10, ' ');
+  const bool isMask = LCUQEQ(op, "Mask      ", 10);
+  const bool blankOperand = op.find_first_not_of(' ') == std::string::npos;
+  st.quickPlot = interp || plate.draftCopy || !plate.plateEdited;
+  const bool plotFlow = ds.testCode[0] == 'V' && (isMask || (!interp && blankOperand));
+  st.limitLabelHeight = true;
+  st.maxLabelHeight = 0.12f;
+
+  const int nTotal = std::clamp<int>(ds.nPointsTotal, 0, kMaxPoints);
+  const int nActive = std::clamp<int>(ds.nPoints, 0, nTotal);
+  const int nFlowTotal = std::clamp<int>(ds.nFlowTotal, 0, kMaxFlow);
+  const int nFlowActive = std::clamp<int>(ds.nFlow, 0, nFlowTotal);
+
+  // 2. The interpretation screen forces log-log binary axes and keeps the user's own.
+  bool automatic = true;
+  if (interp) {
+    st.savedAxes = a;
+    a.xLog = a.yLog = true;
+    a.manualScale = false;
+  } else if (a.manualScale) {
+    automatic = false;
+  }
+
+  if (automatic) {
+    // 3. x.
+    a.altYDivCount = 0;
+    float xMin = 1.0e30f, xMax = -1.0e30f;
+    if (a.xLog) GETNX(ds.obsTime.data(), nTotal, xMin, xMax);
+    else FINDNX(ds.obsTime.data(), nTotal, xMin, xMax);
+    std::int16_t low = 0, high = 0;
+    if (interp || a.xLog) {
+      if (interp) LOG2NX(xMin, xMax, low, high);
+      else LOGNX(xMin, xMax, low, high);
+      a.xMinorCount = low;
+      a.xDivCount = static_cast<std::int16_t>(high - low);
+    } else {
+      LINNX(xMin, xMax, a.xStart, a.xStep, a.xDivCount, a.xMinorCount);
+    }
+    a.xDivCount = atLeast(a.xDivCount, 1);
+
+    // 4. y, and the flow rates.
+    float yMin = 1.0e30f, yMax = -1.0e30f, fMin = 1.0e30f, fMax = -1.0e30f;
+    if (a.yLog) {
+      GETNX(ds.obsDrawdown.data(), nTotal, yMin, yMax);
+      if (plotFlow) FINDNX(ds.flowRate.data(), nFlowTotal, fMin, fMax);
+      const float obsMin = yMin;
+      if (pc.flags.modelComputed) {
+        GETNX(ds.calcDrawdown.data(), nTotal, yMin, yMax);
+        // The computed curve never pushes the scale below a tenth of the data.
+        if (yMin / obsMin < 0.1f) yMin = 0.1f * obsMin;
+      }
+    } else {
+      FINDNX(ds.obsDrawdown.data(), nTotal, yMin, yMax);
+      if (plotFlow) FINDNX(ds.flowRate.data(), nFlowTotal, fMin, fMax);
+      if (pc.flags.modelComputed) FINDNX(ds.calcDrawdown.data(), nTotal, yMin, yMax);
+    }
+    if (interp) {
+      LOG2NX(yMin, yMax, low, high);
+      a.yMinorCount = low;
+      a.yDivCount = atLeast(high - low, 1);
+      if (plotFlow) {
+        if (fMin > 0.0f) {
+          LOG2NX(fMin, fMax, low, high);
+          a.altYMinorCount = low;
+          a.altYDivCount = atLeast(high - low, 1);
+          a.altYLog = true;
+        } else {
+          LINNX(fMin, fMax, a.altYStart, a.altYStep, a.altYDivCount, a.altYMinorCount);
+          a.altYLog = false;
+        }
+      }
+    } else if (a.yLog) {
+      LOGNX(yMin, yMax, low, high);
+      a.yMinorCount = low;
+      a.yDivCount = atLeast(high - low, 2);
+      if (plotFlow) {
+        a.altYLog = fMin > 0.0f;
+        if (a.altYLog) {
+          LOGNX(fMin, fMax, low, high);
+          a.altYMinorCount = low;
+          a.altYDivCount = static_cast<std::int16_t>(high - low);
+        } else {
+          LINNX(fMin, fMax, a.altYStart, a.altYStep, a.altYDivCount, a.altYMinorCount);
+        }
+      }
+    } else {
+      a.altYLog = false;
+      LINNX(yMin, yMax, a.yStart, a.yStep, a.yDivCount, a.yMinorCount);
+      if (plotFlow) LINNX(fMin, fMax, a.altYStart, a.altYStep, a.altYDivCount, a.altYMinorCount);
+    }
+    a.yDivCount = atLeast(a.yDivCount, 1);
+    if (plotFlow) a.altYDivCount = atLeast(a.altYDivCount, 1);
+
+    // 5. Division sizes in inches. Without a flow plot the data plot takes both windows.
+    a.xDivSize = (plate.plateEdited ? plate.dataRight - plate.dataLeft : 8.5f) / a.xDivCount;
+    float dataHeight, flowHeight = 0.0f;
+    if (interp) {
+      dataHeight = plotFlow ? 2.7f : 4.7f;
+      flowHeight = plotFlow ? 2.0f : 0.0f;
+    } else if (plate.plateEdited) {
+      dataHeight = plotFlow ? plate.dataTop - plate.dataBottom : plate.dataTop - plate.flowBottom;
+      flowHeight = plotFlow ? plate.flowTop - plate.flowBottom : 0.0f;
+    } else {
+      dataHeight = plotFlow ? 3.0f : 5.0f;
+      flowHeight = plotFlow ? 2.0f : 0.0f;
+    }
+    a.yDivSize = dataHeight / a.yDivCount;
+    a.altYDivSize = flowHeight > 0.0f ? flowHeight / a.altYDivCount : 0.0f;
+  }
+
+  // 6. Begin the plot and place it.
+  PLOTXY(pc.dc, toScreen ? 1.0f : 0.0f, toPlotter ? 1.0f : 0.0f, pen::Begin);
+  st.xOrigin = 1.125f;
+  if (interp) {
+    st.flowOrigin = 2.25f;
+    st.dataOrigin = 2.25f + a.altYDivCount * a.altYDivSize;
+  } else if (plate.plateEdited) {
+    plate.shrinkFactor = 1.0f;
+    if (toScreen) SHRINK(pc);
+    st.flowOrigin = plate.flowBottom;
+    st.dataOrigin = plotFlow ? plate.dataBottom : plate.flowBottom;
+    st.xOrigin = plate.dataLeft;
+  } else {
+    st.flowOrigin = 1.25f;
+    st.dataOrigin = 1.25f + a.altYDivCount * a.altYDivSize;
+  }
+
+  // 7. Axis adaptation.
+  float yFirst = a.yStart;
+  std::int16_t xMinorArg = a.xMinorCount, yMinorArg = a.yMinorCount;
+  if (interp) {
+    xMinorArg = -1;
+    a.xStep = 2.0f;
+    a.xStart = std::pow(2.0f, static_cast<float>(a.xMinorCount));
+    if (a.yLog) {
+      yMinorArg = -1;
+      a.yStep = 2.0f;
+      a.yStart = yFirst = std::pow(2.0f, static_cast<float>(a.yMinorCount));
+    }
+  } else {
+    if (a.xLog) a.xStep = 0.0f;
+    if (a.yLog) {
+      a.yStep = 0.0f;
+      if (a.yDown) {  // the log axis is drawn downwards from the top
+        a.yDivSize = -std::fabs(a.yDivSize);
+        st.dataOrigin += std::fabs(a.yDivSize) * a.yDivCount;
+      }
+    } else if (a.yDown) {  // the numbers decrease upwards
+      yFirst = a.yStart + std::fabs(a.yStep) * a.yDivCount;
+      a.yStep = -std::fabs(a.yStep);
+    }
+  }
+
+  // 8. Grid; over a flow plot the time axis carries no numbers.
+  PLOTXY(pc.dc, st.xOrigin, st.dataOrigin, -pen::Move);
+  PENCLR(pc.dc, 6);
+  GNGRID(pc, a.xDivSize, a.yDivSize, a.xDivCount, a.yDivCount, a.xStart, yFirst, a.xStep,
+         a.yStep, xMinorArg, yMinorArg, !plotFlow);
+
+  // 9. Data set name above a plain data plot.
+  if (!interp && !plate.plateEdited) {
+    const int n = trimmedLength(ds.dataSetName.view());
+    const float H = a.yDivSize > 0 ? a.yDivCount * a.yDivSize : 0.0f;
+    SYMBOL(pc, a.xDivCount * a.xDivSize / 2.0f - 0.11825f * n, H + 0.06875f, 0.275f,
+           ds.dataSetName.view(), 0.0f, n);
+  }
+
+  // 10. y-axis title.
+  {
+    const std::string title = yAxisTitle(ds);
+    const int n = trimmedLength(title);
+    SYMBOL(pc, st.yLabelLeft - 0.103125f, a.yDivCount * a.yDivSize / 2.0f - 0.059125f * n,
+           0.1375f, title, 90.0f, n);
+  }
+
+  // 11. Mapping of values into these axes.
+  FINDAS(a.xOffset, a.xScale, a.xStart, a.xDivSize, a.xStep, a.xMinorCount, a.xLog);
+  FINDAS(a.yOffset, a.yScale, yFirst, a.yDivSize, a.yStep, a.yMinorCount, a.yLog);
+  if (interp) {
+    a.xScale = 1.0f / std::log10(a.xStep);
+    a.yScale = 1.0f / std::log10(a.yStep);
+  }
+
+  // 12. Observations, active then masked.
+  st.symbolKind = 1;
+  PENCLR(pc.dc, 4);
+  GNPLOT(pc, ds.obsTime.data(), ds.obsDrawdown.data(), nActive, true);
+  if (nTotal > nActive) {
+    st.symbolKind = 4;
+    PENCLR(pc.dc, 4);
+    GNPLOT(pc, ds.obsTime.data() + nActive, ds.obsDrawdown.data() + nActive, nTotal - nActive, true);
+  }
+
+  // 13. The computed curve in time order; masked points take part in it.
+  if (pc.flags.modelComputed) {
+    pc.dc.pen.penXor = interp;  // the interpretation screen removes it by drawing it again
+    std::array<float, kMaxPoints> times{}, values{};
+    std::copy_n(ds.obsTime.begin(), nTotal, times.begin());
+    std::copy_n(ds.calcDrawdown.begin(), nTotal, values.begin());
+    SORTL(times.data(), values.data(), nullptr, nullptr, nTotal, false);
+    PENCLR(pc.dc, 9);
+    GNPLOT(pc, times.data(), values.data(), nTotal, false);
+    pc.dc.pen.penXor = false;
+  }
+
+  // 14. The flow-rate plot under the data plot.
+  PENCLR(pc.dc, 6);
+  if (plotFlow) {
+    PLOTXY(pc.dc, st.xOrigin, st.flowOrigin, -pen::Move);
+    SWAPAX(a);
+    std::int16_t flowMinorArg = a.yMinorCount;
+    if (interp && a.yLog) {
+      flowMinorArg = -1;
+      a.yStep = 2.0f;
+      a.yStart = std::pow(2.0f, static_cast<float>(a.yMinorCount));
+    } else if (a.yLog) {
+      a.yStep = 0.0f;
+    }
+    FINDAS(a.yOffset, a.yScale, a.yStart, a.yDivSize, a.yStep, a.yMinorCount, a.yLog);
+    if (interp && a.yLog) a.yScale = 1.0f / std::log10(a.yStep);
+    GNGRID(pc, a.xDivSize, a.yDivSize, a.xDivCount, a.yDivCount, a.xStart, a.yStart, a.xStep,
+           a.yStep, xMinorArg, flowMinorArg, true);
+    const std::string title = flowAxisTitle(ds);
+    const int n = trimmedLength(title);
+    SYMBOL(pc, st.yLabelLeft - 0.34375f,
+           a.yDivCount * std::fabs(a.yDivSize) / 2.0f - 0.059125f * n, 0.1375f, title, 90.0f, n);
+  }
+
+  // 15. x-axis title, in the frame that carries the time numbers.
+  {
+    const std::string title = timeAxisTitle(ds);
+    const int n = trimmedLength(title);
+    SYMBOL(pc, a.xDivCount * a.xDivSize / 2.0f - 0.059125f * n, st.xLabelBottom - 0.20625f,
+           0.1375f, title, 0.0f, n);
+  }
+
+  // 16. Flow-rate points, active then masked.
+  if (plotFlow) {
+    st.symbolKind = 1;
+    PENCLR(pc.dc, 4);
+    GNPLOT(pc, ds.flowTime.data(), ds.flowRate.data(), nFlowActive, true);
+    if (nFlowTotal > nFlowActive) {
+      st.symbolKind = 4;
+      PENCLR(pc.dc, 4);
+      GNPLOT(pc, ds.flowTime.data() + nFlowActive, ds.flowRate.data() + nFlowActive,
+             nFlowTotal - nFlowActive, true);
+    }
+    SWAPAX(a);
+  }
+
+  // 17. Back to the data plot's origin (and the plate's, for the border and the box).
+  PLOTXY(pc.dc, st.xOrigin, st.dataOrigin, -pen::Move);
+  if (plate.plateEdited) PLOTXY(pc.dc, 0.0f, 0.0f, -pen::Move);
+  PLOTXY(pc.dc, 0.0f, 0.0f, pen::Move);
+  if (!plate.plateEdited && !interp) PLOTXY(pc.dc, 0.0f, 0.0f, pen::End);
+}
+
+}  // namespace veldo
