@@ -1,0 +1,374 @@
+// Storing, fetching, opening, chaining and purging through the data set file.
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "data/DataSetRecords.h"
+#include "FileFixture.h"
+
+namespace veldo::test {
+namespace {
+
+std::vector<unsigned char> recordOf(const std::vector<unsigned char>& bytes, long n) {
+  auto at = static_cast<std::size_t>((n - 1) * kRecordSize);
+  if (bytes.size() < at + kRecordSize) return {};
+  return {bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + kRecordSize};
+}
+std::string textOf(const std::vector<unsigned char>& rec, int at, int n) {
+  return std::string(reinterpret_cast<const char*>(rec.data()) + at, static_cast<std::size_t>(n));
+}
+
+using DataSetFileTest = FileFixture;
+
+TEST_F(DataSetFileTest, NewFileIsInitialisedAndEmpty) {
+  open("NEW");
+  ASSERT_TRUE(file.fileOpen);
+  EXPECT_EQ(file.fileName, "A:NEW.VLD");
+  EXPECT_NE(keys->transcript.find(" CREATING FILE A:NEW.VLD       ......"), std::string::npos);
+  auto bytes = fileBytes(hostPath("NEW.VLD"));
+  ASSERT_EQ(bytes.size(), 61u * 512u);
+  auto h = recordOf(bytes, 1);
+  EXPECT_EQ(textOf(h, 0, 20), "VEL2                ");
+  for (int i = 20; i < 512; ++i) ASSERT_EQ(h[i], 0) << i;
+  for (long r = 2; r <= 61; ++r) {
+    auto rec = recordOf(bytes, r);
+    ASSERT_EQ(textOf(rec, 0, 12), "NONE    VEL2") << r;
+    for (int i = 12; i < 512; ++i) ASSERT_EQ(rec[i], 0) << r;
+  }
+  const int beepsBefore = keys->beeps();
+  SHWFIL(*ctx);
+  EXPECT_EQ(console->readText(2, 5, 26), "FILE \"A:NEW.VLD\" IS EMPTY!");
+  get("X");
+  EXPECT_NE(keys->transcript.find("  FILE EMPTY"), std::string::npos);
+  EXPECT_EQ(keys->beeps() - beepsBefore, 2);  // the bell of the empty directory and of the message
+}
+
+TEST_F(DataSetFileTest, RefusedCreateLeavesNoFile) {
+  keys->type("N");
+  FixedText<16> n("NOPE");
+  OPNRFL(*ctx, n, false);
+  EXPECT_FALSE(file.fileOpen);
+  EXPECT_FALSE(std::filesystem::exists(hostPath("NOPE.VLD")));
+  EXPECT_TRUE(n.blank());
+}
+
+TEST_F(DataSetFileTest, TwentySavesFillTheFile) {
+  open("FULL");
+  for (int i = 1; i <= 20; ++i) store("SAVE", "SET" + std::to_string(i));
+  EXPECT_EQ(file.dirCount, 20);
+  store("SAVE", "SET21");
+  EXPECT_EQ(file.dirCount, 20);
+  EXPECT_NE(keys->transcript.find("FILE FULL -- DATA NOT SAVED"), std::string::npos);
+  auto before = fileBytes(hostPath("FULL.VLD"));
+  EXPECT_EQ(before.size(), 100u * 512u);
+  // REPLACE of a present name still works on a full file.
+  ds.testRate = 123;
+  store("REPLACE", "SET7");
+  EXPECT_EQ(file.dirCount, 20);
+  ds = makeDefaultDataSet();
+  get("SET7");
+  EXPECT_EQ(ds.dataSetName, "SET7");
+  EXPECT_EQ(ds.testRate, 123.0f);
+  // Reopened, the directory is the twenty names in order.
+  open("FULL");
+  ASSERT_EQ(file.dirCount, 20);
+  EXPECT_EQ(file.dirName[0], "SET1");
+  EXPECT_EQ(file.dirName[19], "SET20");
+}
+
+TEST_F(DataSetFileTest, SaveRefusesPresentNameReplaceAndSubmitOverwriteInPlace) {
+  open("MARK");
+  store("SAVE", "ONE");
+  store("SAVE", "TWO");
+  auto original = fileBytes(hostPath("MARK.VLD"));
+  ds.testRate = 999;
+  store("SAVE", "ONE");
+  EXPECT_NE(keys->transcript.find("  ONE      ALREADY PERMANENT. RENAME OR REPLACE"),
+            std::string::npos);
+  EXPECT_EQ(fileBytes(hostPath("MARK.VLD")), original);
+
+  store("SUBMIT", "ONE");
+  EXPECT_EQ(file.dirCount, 2);
+  EXPECT_TRUE(file.dirSubmitted[0]);
+  auto bytes = fileBytes(hostPath("MARK.VLD"));
+  EXPECT_EQ(recordOf(bytes, 2)[8], 255);
+  EXPECT_EQ(recordOf(bytes, 5), recordOf(original, 5));  // data set TWO untouched
+  SHWFIL(*ctx);
+  EXPECT_EQ(console->readText(5, 1, 18), " 1  ONE      *    ");
+  EXPECT_EQ(console->readText(12, 7, 30), "\"*\" DENOTES SUBMITTED DATA SET");
+
+  store("REPLACE", "ONE");
+  EXPECT_FALSE(file.dirSubmitted[0]);
+  bytes = fileBytes(hostPath("MARK.VLD"));
+  EXPECT_EQ(recordOf(bytes, 2)[8], 0);
+  SHWFIL(*ctx);
+  EXPECT_EQ(console->readText(12, 5, 23), " NO DATA SETS SUBMITTED");
+
+  // REPLACE of a name that is not there appends it.
+  store("REPLACE", "THREE");
+  EXPECT_EQ(file.dirCount, 3);
+  EXPECT_EQ(file.dirName[2], "THREE");
+}
+
+TEST_F(DataSetFileTest, FetchAppliesItsRules) {
+  open("RULES");
+  ds.unitTime = 0;
+  ds.unitRadius = 7;
+  ds.nPoints = 20;
+  ds.nPointsTotal = 10;  // fewer than the active points: raised on fetch
+  flags.resolutionValid = true;
+  flags.modelComputed = false;
+  flags.equivalenceValid = true;
+  store("SAVE", "UNITS");
+  ds = makeDefaultDataSet();
+  flags = RunFlags{};
+  get("UNITS");
+  EXPECT_EQ(ds.unitTime, 1);
+  EXPECT_EQ(ds.unitRadius, 1);
+  EXPECT_EQ(ds.unitDrawdown, 3);
+  EXPECT_EQ(ds.nPointsTotal, 20);
+  EXPECT_FALSE(flags.resolutionValid);
+  EXPECT_FALSE(flags.equivalenceValid);
+  EXPECT_FALSE(flags.submitted);
+}
+
+TEST_F(DataSetFileTest, GetOfAbsentNameListsTheDirectory) {
+  open("LIST");
+  for (int i = 1; i <= 6; ++i) store("SAVE", "D" + std::to_string(i));
+  get("NOSUCH");
+  EXPECT_NE(keys->transcript.find(" NOSUCH   NOT FOUND. TRY ONE OF"), std::string::npos);
+  EXPECT_NE(keys->transcript.find("  D1       D2       D3       D4       D5      "),
+            std::string::npos);
+  EXPECT_EQ(ds.dataSetName, "D6");
+}
+
+TEST_F(DataSetFileTest, PurgeMovesTheLastDataSetWithAllFourRecords) {
+  open("PURGE");
+  for (int i = 1; i <= 5; ++i) {
+    ds.nFlow = ds.nFlowTotal = static_cast<std::int16_t>(i);
+    ds.axes.xStart = static_cast<float>(i);
+    store("SAVE", "P" + std::to_string(i));
+  }
+  auto before = fileBytes(hostPath("PURGE.VLD"));
+  keys->type("2\nY\n");
+  PURGV(*ctx);
+  ASSERT_EQ(file.dirCount, 4);
+  EXPECT_EQ(file.dirName[1], "P5");
+  EXPECT_EQ(file.dirName[4], "NONE    ");
+  auto after = fileBytes(hostPath("PURGE.VLD"));
+  // Data set 5 (records 14, 15, 16, 70) now stands in slot 2 (records 5, 6, 7, 64).
+  EXPECT_EQ(recordOf(after, 5), recordOf(before, 14));
+  EXPECT_EQ(recordOf(after, 6), recordOf(before, 15));
+  EXPECT_EQ(recordOf(after, 7), recordOf(before, 16));
+  EXPECT_EQ(recordOf(after, 64), recordOf(before, 70));
+  for (long r : {14L, 15L, 16L}) {
+    auto rec = recordOf(after, r), old = recordOf(before, r);
+    EXPECT_EQ(textOf(rec, 0, 8), "NONE    ");
+    EXPECT_TRUE(std::equal(rec.begin() + 8, rec.end(), old.begin() + 8));
+  }
+  for (long r : {2L, 3L, 4L, 8L, 62L, 66L}) EXPECT_EQ(recordOf(after, r), recordOf(before, r));
+  open("PURGE");
+  ASSERT_EQ(file.dirCount, 4);
+  get("P5");
+  EXPECT_EQ(ds.nFlow, 5);
+  EXPECT_EQ(ds.axes.xStart, 5.0f);
+
+  // Purging the last one only marks its slot empty.
+  keys->type("4\nY\n");
+  PURGV(*ctx);
+  EXPECT_EQ(file.dirCount, 3);
+  open("PURGE");
+  EXPECT_EQ(file.dirCount, 3);
+}
+
+TEST_F(DataSetFileTest, PurgeOutOfRangeAndNoChangeNothing) {
+  open("KEEP");
+  store("SAVE", "K1");
+  auto before = fileBytes(hostPath("KEEP.VLD"));
+  keys->type("3\n");
+  keys->press(key::Enter);  // closes the " NOT AVAILABLE" window
+  PURGV(*ctx);
+  keys->type("1\nN\n");
+  PURGV(*ctx);
+  EXPECT_EQ(file.dirCount, 1);
+  EXPECT_EQ(fileBytes(hostPath("KEEP.VLD")), before);
+}
+
+TEST_F(DataSetFileTest, EmptyFirstSlotGivesEmptyDirectory) {
+  open("HOLE");
+  store("SAVE", "A1");
+  store("SAVE", "A2");
+  auto bytes = fileBytes(hostPath("HOLE.VLD"));
+  std::memcpy(bytes.data() + 512, "NONE    ", 8);
+  writeBytes(hostPath("HOLE.VLD"), bytes);
+  open("HOLE");
+  ASSERT_TRUE(file.fileOpen);
+  EXPECT_EQ(file.dirCount, 0);
+}
+
+TEST_F(DataSetFileTest, ChainsOfTwoFilesOpenInOrder) {
+  open("FIRST");
+  store("SAVE", "F1");
+  open("SECOND", true);  // chain FIRST to SECOND, then open SECOND
+  ASSERT_TRUE(file.fileOpen);
+  EXPECT_EQ(file.fileName, "A:SECOND.VLD");
+  store("SAVE", "S1");
+  auto head = recordOf(fileBytes(hostPath("FIRST.VLD")), 1);
+  EXPECT_EQ(textOf(head, 0, 20), "VEL2A:SECOND.VLD    ");
+
+  // Following the links from the first file reaches the second.
+  open("FIRST");
+  EXPECT_EQ(file.chainName, "A:SECOND.VLD");
+  SHWFIL(*ctx);
+  EXPECT_EQ(console->readText(14, 5, 31), "FILE IS CHAINED TO A:SECOND.VLD");
+  FixedText<16> next = file.chainName;
+  OPNRFL(*ctx, next, false);
+  ASSERT_TRUE(file.fileOpen);
+  EXPECT_EQ(file.dirName[0], "S1");
+  EXPECT_TRUE(file.chainName.blank());
+}
+
+TEST_F(DataSetFileTest, ChainWithoutOpenFileIsRefused) {
+  FixedText<16> n("OTHER");
+  OPNRFL(*ctx, n, true);
+  EXPECT_FALSE(file.fileOpen);
+  EXPECT_NE(keys->transcript.find(" CANNOT CHAIN FILE"), std::string::npos);
+}
+
+TEST_F(DataSetFileTest, UnmappedDriveIsRefusedWithoutCreating) {
+  FixedText<16> n("Q:DATA");
+  OPNRFL(*ctx, n, false);  // no key is typed: the create question would run out of keys
+  EXPECT_FALSE(file.fileOpen);
+  EXPECT_NE(keys->transcript.find("  CANNOT OPEN FILE \"Q:DATA.VLD      \"."), std::string::npos);
+}
+
+TEST_F(DataSetFileTest, IllegalNameChangesNothing) {
+  open("BASE");
+  FixedText<16> n("ABCDEFGHIJKLM");  // 13 characters without a drive
+  OPNRFL(*ctx, n, true);
+  EXPECT_TRUE(file.fileOpen);
+  EXPECT_EQ(file.fileName, "A:BASE.VLD");
+  EXPECT_TRUE(file.chainName.blank());
+  EXPECT_NE(keys->transcript.find(" ILLEGAL FILE NAME: ABCDEFGHIJKLM"), std::string::npos);
+}
+
+// A failed store of one data set leaves the others as they were: here the file may not
+// grow, so the new data set's part 4 (record 68) cannot be written.
+TEST_F(DataSetFileTest, FailedWriteLeavesOtherDataSetsIntact) {
+  open("FAIL");
+  for (int i = 1; i <= 3; ++i) store("SAVE", "G" + std::to_string(i));
+  auto before = fileBytes(hostPath("FAIL.VLD"));
+  ASSERT_EQ(before.size(), 66u * 512u);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit lim = old;
+  lim.rlim_cur = before.size();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+  store("SAVE", "G4");
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_NE(keys->transcript.find(" WRITE ERROR IN VLD FILE."), std::string::npos);
+  EXPECT_EQ(fileBytes(hostPath("FAIL.VLD")), before);
+  EXPECT_EQ(file.dirCount, 4);  // the slot taken stays in the directory
+  open("FAIL");
+  EXPECT_EQ(file.dirCount, 3);
+  get("G2");
+  EXPECT_EQ(ds.dataSetName, "G2");
+}
+
+TEST_F(DataSetFileTest, DamagedDataSetIsNotHalfFetched) {
+  open("BAD");
+  store("SAVE", "GOOD");
+  ds.model.nParams = 4;
+  store("SAVE", "BROKEN");
+  auto bytes = fileBytes(hostPath("BAD.VLD"));
+  bytes[static_cast<std::size_t>(5 * 512 + 80)] = 9;  // nParams of data set 2 (record 6)
+  writeBytes(hostPath("BAD.VLD"), bytes);
+  open("BAD");
+  get("GOOD");
+  DataSet before = ds;
+  get("BROKEN");
+  EXPECT_NE(keys->transcript.find(" READ ERROR IN VLD FILE."), std::string::npos);
+  EXPECT_EQ(ds.dataSetName, "GOOD");
+  EXPECT_EQ(std::memcmp(&ds.obsTime, &before.obsTime, sizeof ds.obsTime), 0);
+  EXPECT_EQ(fileBytes(hostPath("BAD.VLD")), bytes);
+}
+
+struct DamageCase {
+  const char* what;
+  std::size_t keepBytes;  // the file cut to this length (0: not cut)
+  bool nameInSlot2;       // slot 2 claims a data set whose records are not there
+};
+
+class DamagedFileTest : public FileFixture, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFileTest, IsReportedAndLeftAsItWas) {
+  open("DMG");
+  store("SAVE", "FIRST");  // records 1..62
+  auto bytes = fileBytes(hostPath("DMG.VLD"));
+  const DamageCase& c = GetParam();
+  if (c.keepBytes) bytes.resize(c.keepBytes);
+  if (c.nameInSlot2) std::memcpy(bytes.data() + 4 * 512, "GHOST   ", 8);
+  writeBytes(hostPath("DMG.VLD"), bytes);
+  FixedText<16> n("DMG");
+  OPNRFL(*ctx, n, false);  // no keys: any question would end the test
+  EXPECT_FALSE(file.fileOpen) << c.what;
+  EXPECT_NE(keys->transcript.find("IS DAMAGED OR NOT A DATA SET FILE"), std::string::npos) << c.what;
+  EXPECT_EQ(fileBytes(hostPath("DMG.VLD")), bytes) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFileTest,
+    ::testing::Values(DamageCase{"shorter than a header", 100, false},
+                      DamageCase{"header only", 512, false},
+                      DamageCase{"directory cut short", 20 * 512 + 7, false},
+                      DamageCase{"part 4 of the data set cut", 61 * 512 + 300, false},
+                      DamageCase{"a name past the end of the file", 0, true}));
+
+struct FlextCase {
+  const char* typed;
+  char drive;
+  const char* expected;  // blank: refused
+};
+
+class FlextTest : public FileFixture, public ::testing::WithParamInterface<FlextCase> {};
+
+TEST_P(FlextTest, CompletesOrRefuses) {
+  const FlextCase& c = GetParam();
+  char drive = c.drive;
+  FixedText<16> name;
+  FLEXT(*console, drive, c.typed, "VLD", name);
+  EXPECT_EQ(name.trimmed(), c.expected) << c.typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlextTest,
+    ::testing::Values(FlextCase{"ABC", ' ', "ABC.VLD"}, FlextCase{"ABC", 'B', "B:ABC.VLD"},
+                      FlextCase{"A:ABC", 'B', "A:ABC.VLD"}, FlextCase{"MY FILE", ' ', "MY-FILE.VLD"},
+                      FlextCase{"ABCDEFGHIJKLM", ' ', ""}, FlextCase{"X.DAT", ' ', "X.DAT"},
+                      FlextCase{"ABCDEFGHIJKL", ' ', "ABCDEFGHIJKL.VLD"},
+                      // A drive would push the name past its 16 characters: refused, not cut.
+                      FlextCase{"ABCDEFGHIJKL", 'B', ""},
+                      FlextCase{"C:ABCDEFGHIJKLMN", ' ', ""}, FlextCase{"", 'B', ""}));
+
+TEST_F(DataSetFileTest, DefaultDriveDialog) {
+  char drive = ' ';
+  FixedText<16> name;
+  keys->type("b\n");
+  FLEXT(*console, drive, name, "   ");
+  EXPECT_EQ(drive, 'B');
+  EXPECT_NE(keys->transcript.find(" ENTER DEFAULT DRIVE NAME ( :) "), std::string::npos);
+  keys->type("\n");
+  FLEXT(*console, drive, name, "   ");
+  EXPECT_EQ(drive, 'B');
+  keys->type("7\n");
+  FLEXT(*console, drive, name, "   ");
+  EXPECT_EQ(drive, 'B');
+  EXPECT_NE(keys->transcript.find(" ILLEGAL DEVICE \"7\"."), std::string::npos);
+  EXPECT_EQ(keys->beeps(), 1);
+}
+
+}  // namespace
+}  // namespace veldo::test

@@ -1,0 +1,96 @@
+#pragma once
+// A fresh run over the in-memory console with drive A: mapped to a temporary directory,
+// for the tests of the data set file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/Console.h"
+#include "console/FileSystem.h"
+#include "console/MemoryBackend.h"
+#include "data/DataSetFileIO.h"
+#include "data/DataSetOps.h"
+#include "forms/InputState.h"
+
+namespace veldo::test {
+
+inline std::vector<unsigned char> fileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const std::filesystem::path& p, const std::vector<unsigned char>& b) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+class FileFixture : public ::testing::Test {
+ protected:
+  FileFixture() {
+    static int serial = 0;
+    dir = std::filesystem::temp_directory_path() /
+          ("veldo-data-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "a");
+    std::filesystem::create_directories(dir / "home");
+    auto mem = std::make_unique<MemoryBackend>();
+    keys = mem.get();
+    console = std::make_unique<Console>(
+        std::move(mem), std::make_unique<FileSystem>(FileSystem::mapEnvironment(env())));
+    kb = std::make_unique<Keyboard>(*console);
+    ctx = std::make_unique<FileContext>(FileContext{ds, flags, file, *console, *kb});
+    file.defaultDrive = 'A';
+  }
+  ~FileFixture() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  virtual std::map<std::string, std::string> env() {
+    return {{"VELDO_DRIVE_A", (dir / "a").string()},
+            {"XDG_DATA_HOME", (dir / "home").string()},
+            {"HOME", (dir / "home").string()}};
+  }
+
+  std::filesystem::path hostPath(const std::string& name) { return dir / "a" / name; }
+
+  // Opens A:<name>, answering the create question with yes when it is asked.
+  void open(const std::string& name, bool chain = false) {
+    keys->type("Y");
+    FixedText<16> n(name);
+    OPNRFL(*ctx, n, chain);
+    keys->clearKeys();
+  }
+  void store(const std::string& op, const std::string& name) {
+    ds.dataSetName.assign(name);
+    FixedText<8> n(name);
+    FILEIO(*ctx, n, FixedText<10>(op));
+  }
+  void get(const std::string& name) {
+    FixedText<8> n(name);
+    FILEIO(*ctx, n, FixedText<10>("GET"));
+  }
+  // The screen text, all 25 rows.
+  std::string screen() const {
+    std::string s;
+    for (int r = 0; r < kRows; ++r) s += console->readText(r, 0, kCols) + "\n";
+    return s;
+  }
+
+  std::filesystem::path dir;
+  MemoryBackend* keys = nullptr;
+  std::unique_ptr<Console> console;
+  std::unique_ptr<Keyboard> kb;
+  DataSet ds = makeDefaultDataSet();
+  RunFlags flags;
+  DataSetFile file;
+  std::unique_ptr<FileContext> ctx;
+};
+
+}  // namespace veldo::test
