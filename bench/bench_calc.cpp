@@ -30,7 +30,7 @@ struct Bench {
     ds.testRate = 0.01f;
     ds.aquiferThickness = 50.0f;
     ds.pumpScreenTop = 0.0f, ds.pumpScreenBottom = 25.0f;
-    ds.obsScreenTop = 10.0f, ds.obsScreenBottom = 40.0f;
+    ds.obsScreenTop = 10.0f, ds.obsScreenBottom = 30.0f;
     ds.model.param[0] = 1.0e-4f;
     ds.model.param[1] = 1.0e-3f;
     ds.model.param[2] = model[0] == 'N' ? 0.2f : 0.3f;
