@@ -17,6 +17,11 @@ struct FixedText {
   constexpr FixedText() { c.fill(' '); }
   constexpr FixedText(std::string_view s) { assign(s); }  // NOLINT: texts convert freely
 
+  constexpr FixedText& operator=(std::string_view s) {
+    assign(s);
+    return *this;
+  }
+
   static constexpr std::size_t size() { return N; }
 
   // Copies s, cut to N characters, and pads with blanks.
