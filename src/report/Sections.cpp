@@ -484,18 +484,38 @@ DataTitles dataTableTitles(const DataSet& ds) {
   return t;
 }
 
-void fullReport(ReportContext& ctx, const std::function<void()>& demask,
-                const std::function<void()>& remask) {
+void allPointsTable(ReportContext& ctx) {
+  const DataSet& ds = ctx.ds;
+  DataSet all = ds;
+  const int total = std::clamp<int>(std::max(ds.nPoints, ds.nPointsTotal), 0, kMaxPoints);
+  all.nPoints = all.nPointsTotal = static_cast<std::int16_t>(total);
+  // Masked points stand behind the active ones; a stable sort by time puts every point in
+  // its place and keeps the order of equal times as stored.
+  std::array<int, kMaxPoints> order{};
+  for (int i = 0; i < total; ++i) order[static_cast<std::size_t>(i)] = i;
+  std::stable_sort(order.begin(), order.begin() + total, [&](int a, int b) {
+    return ds.obsTime[static_cast<std::size_t>(a)] < ds.obsTime[static_cast<std::size_t>(b)];
+  });
+  for (int i = 0; i < total; ++i) {
+    const auto to = static_cast<std::size_t>(i);
+    const auto from = static_cast<std::size_t>(order[to]);
+    all.obsTime[to] = ds.obsTime[from];
+    all.obsDrawdown[to] = ds.obsDrawdown[from];
+    all.calcDrawdown[to] = ds.calcDrawdown[from];
+  }
+  ReportContext view{ctx.listing, all, ctx.flags};
+  const DataTitles titles = dataTableTitles(ds);
+  DATOUT(view, titles.timeTitle, titles.timeHeading, titles.dataTitle);
+}
+
+void fullReport(ReportContext& ctx) {
   INFOUT(ctx);
   MODOUT(ctx);
   if (ctx.flags.equivalenceValid) {
     PRBOUT(ctx);
     EQMOUT(ctx);
   }
-  const DataTitles titles = dataTableTitles(ctx.ds);
-  if (demask) demask();
-  DATOUT(ctx, titles.timeTitle, titles.timeHeading, titles.dataTitle);
-  if (remask) remask();
+  allPointsTable(ctx);
   RESOUT(ctx);
 }
 

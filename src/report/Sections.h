@@ -4,7 +4,6 @@
 // count from 1; unit names take the places of "#" and "$" (see data/Units.h).
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,11 +49,13 @@ struct DataTitles {
 };
 DataTitles dataTableTitles(const DataSet& ds);
 
+// The data table of every point, masked ones included, in time order, with the titles of
+// dataTableTitles. The data set itself is left as it is (the table is made from a copy in
+// which every point is active).
+void allPointsTable(ReportContext& ctx);
+
 // The whole printed report: INFOUT, MODOUT, PRBOUT and EQMOUT when the equivalence results
-// are current, the data table, RESOUT. The caller opens and closes the listing; demask and
-// remask (when given) run just before and after the data table, so that it lists every
-// point in time order.
-void fullReport(ReportContext& ctx, const std::function<void()>& demask = {},
-                const std::function<void()>& remask = {});
+// are current, the data table of every point, RESOUT. The caller opens and closes the listing.
+void fullReport(ReportContext& ctx);
 
 }  // namespace veldo

@@ -366,6 +366,27 @@ TEST(Datout, ScreenPagesRepeatTheHeading) {
   EXPECT_EQ(headings, 4u);
 }
 
+TEST(Datout, AllPointsTableListsMaskedPointsInTimeOrderAndLeavesTheDataSet) {
+  ReportHarness h;
+  h.ds.nPoints = h.ds.nPointsTotal = 4;
+  // Two active points, then two masked ones behind them.
+  const float t[] = {2.0f, 4.0f, 1.0f, 3.0f}, s[] = {0.2f, 0.4f, 0.1f, 0.3f};
+  for (std::size_t i = 0; i < 4; ++i) {
+    h.ds.obsTime[i] = t[i];
+    h.ds.obsDrawdown[i] = s[i];
+  }
+  h.ds.nPoints = 2;
+  const DataSet before = h.ds;
+  const Lines got = printed(h, allPointsTable);
+  ASSERT_EQ(got.size(), 4u + 4u + 1u);
+  EXPECT_EQ(got[4], "          1       1.00            0.100");
+  EXPECT_EQ(got[5], "          2       2.00            0.200");
+  EXPECT_EQ(got[6], "          3       3.00            0.300");
+  EXPECT_EQ(got[7], "          4       4.00            0.400");
+  EXPECT_EQ(h.ds.nPoints, 2);
+  EXPECT_EQ(h.ds.obsTime, before.obsTime);
+}
+
 TEST(Datout, TitlesByTestType) {
   ReportHarness h;
   h.ds.testCode.assign("DCON");
@@ -545,9 +566,8 @@ TEST(FullReport, SectionsInOrderWithEquivalence) {
   h.flags.equivalenceValid = true;
   h.flags.resolutionValid = true;
   h.flags.modelComputed = true;
-  int demasked = 0, remasked = 0;
   h.openPrint();
-  fullReport(h.ctx, [&] { ++demasked; }, [&] { ++remasked; });
+  fullReport(h.ctx);
   SOPTRM(h.listing);
   const std::string& t = h.print->text;
   const auto info = t.find("DATA SET: DEFAULT"), model = t.find("MODEL PARAMETERS:"),
@@ -559,8 +579,6 @@ TEST(FullReport, SectionsInOrderWithEquivalence) {
   EXPECT_LT(eq, data);
   EXPECT_LT(data, res);
   EXPECT_NE(res, std::string::npos);
-  EXPECT_EQ(demasked, 1);
-  EXPECT_EQ(remasked, 1);
   // Every page starts with its numbered heading, every page but the last ends with a form feed.
   const Lines lines = h.printLines();
   int pages = 0;
