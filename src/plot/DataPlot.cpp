@@ -25,9 +25,9 @@ int trimmedLength(std::string_view s) {
 }
 
 std::string title24(std::string_view label, std::string_view hash, std::string_view dollar) {
-  std::string t = fillUnitPlaceholders(label, hash, dollar);
-  t.resize(24, ' ');
-  return t;
+  std::string padded(label);
+  padded.resize(24, ' ');  // the titles are 24-character fields
+  return fillUnitPlaceholders(padded, hash, dollar);
 }
 
 std::int16_t atLeast(int v, int least) { return static_cast<std::int16_t>(std::max(v, least)); }
