@@ -244,7 +244,16 @@ void Console::write(std::string_view text) {
   };
   for (char c : text) {
     const auto ch = static_cast<unsigned char>(c);
-    if (ch == 7 || ch == 8 || ch == 10 || ch == 13) {
+    if (ch == 7) {  // sounds, takes no cell; kept in the transcript where it was written
+      if (run.empty()) {
+        runRow = grid_.cursorRow;
+        runCol = grid_.cursorCol;
+      }
+      run.push_back(c);
+      putChar(ch);
+      continue;
+    }
+    if (ch == 8 || ch == 10 || ch == 13) {
       flushRun();
       putChar(ch);
       runRow = grid_.cursorRow;
@@ -324,6 +333,15 @@ void Console::flush() {
   backend_->present(grid_, surface_.get());
   dirty_ = false;
   lastPresent_ = std::chrono::steady_clock::now();
+}
+
+int Console::runProgram(const std::vector<std::string>& argv) {
+  backend_->suspend();
+  const int status = FileSystem::runProgram(argv);
+  backend_->resume();
+  dirty_ = true;
+  flush();
+  return status;
 }
 
 // Polling loops and long computations show their progress now and then without

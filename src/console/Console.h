@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Keys.h"
 
@@ -64,7 +65,8 @@ class ConsoleBackend {
   // taken here. A scripted backend hands out only keys that are really waiting (typed
   // ahead, or a Ctrl-K next in its stream) so that polling never eats the script.
   virtual key::Code readKeyWhileBusy() { return readKey(false); }
-  // Text written through the teletype service at (row, col), for transcripts.
+  // Text written through the teletype service at (row, col), for transcripts: each run of
+  // characters that lands on one row, the bell character (7) kept where it was written.
   virtual void textWritten(int /*row*/, int /*col*/, std::string_view /*text*/) {}
   // The speaker: cycles square-wave periods, each half period lasting delay busy loops.
   virtual void sound(int cycles, int delay) = 0;
@@ -72,6 +74,9 @@ class ConsoleBackend {
   virtual long hundredthsOfDay() = 0;
   // Wait about this many hundredths of a second (the quiet form of sound).
   virtual void sleepHundredths(int n) = 0;
+  // Give the screen and keyboard to another program (SHELL) and take them back after.
+  virtual void suspend() {}
+  virtual void resume() {}
 };
 
 class Console {
@@ -125,6 +130,10 @@ class Console {
   // The pixel surface of the current graphics mode; nullptr in text mode.
   Surface* surface() { return surface_.get(); }
   void flush();  // show the grid now
+  // Runs another program on the real screen (the command interpreter of SHELL): the
+  // backend gives the terminal to it and takes it back. Returns its exit status, -1 when it
+  // could not be started.
+  int runProgram(const std::vector<std::string>& argv);
 
   // --- keyboard, clock and sound --------------------------------------------------
   key::Code keyNoWait();

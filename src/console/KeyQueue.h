@@ -17,7 +17,7 @@ namespace veldo {
 
 class KeyQueue {
  public:
-  static constexpr int kIdlePolls = 5000;
+  static constexpr int kIdlePolls = 100000;
 
   void push(key::Code k, bool typedAhead = false) { keys_.push_back({k, typedAhead}); }
   bool empty() const { return keys_.empty(); }

@@ -1,0 +1,402 @@
+#include "console/TerminalBackend.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <exception>
+#include <string>
+
+#include "console/Cp437.h"
+#include "console/KeyNames.h"
+#include "console/graphics/BlockRender.h"
+#include "console/graphics/Surface.h"
+
+// Last: curses defines function-like macros (erase, move, clear) that would spoil the
+// standard headers.
+#include <curses.h>
+
+namespace veldo {
+
+// --- giving the terminal back, whatever happens ---------------------------------------------
+//
+// A signal handler may only use async-signal-safe calls, so the terminal's original
+// settings and the byte sequence that leaves the full-screen mode are prepared beforehand
+// and put back with tcsetattr() and write().
+
+namespace {
+
+std::atomic<bool> gTerminalTaken{false};
+struct termios gSavedTermios {};
+bool gHaveTermios = false;
+char gRestoreSeq[256];
+std::size_t gRestoreLen = 0;
+std::terminate_handler gPreviousTerminate = nullptr;
+bool gAtExitRegistered = false;
+
+constexpr std::array<int, 9> kFatalSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                              SIGBUS,  SIGFPE,  SIGILL, SIGABRT};
+std::array<struct sigaction, kFatalSignals.size()> gOldActions{};
+
+void restoreTerminalRaw() {
+  if (!gTerminalTaken.exchange(false)) return;
+  if (gHaveTermios) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
+  if (gRestoreLen > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, gRestoreSeq, gRestoreLen);
+    (void)n;
+  }
+}
+
+extern "C" void restoreOnSignal(int sig) {
+  restoreTerminalRaw();
+  // SA_RESETHAND put the default action back; the signal, raised again, takes its course.
+  ::raise(sig);
+}
+
+[[noreturn]] void restoreOnTerminate() {
+  restoreTerminalRaw();
+  if (gPreviousTerminate) gPreviousTerminate();
+  std::abort();
+}
+
+void restoreAtExit() { restoreTerminalRaw(); }
+
+void appendCap(const char* name) {
+  char* cap = tigetstr(const_cast<char*>(name));
+  if (cap == nullptr || cap == reinterpret_cast<char*>(-1)) return;
+  const std::size_t n = std::strlen(cap);
+  if (gRestoreLen + n >= sizeof gRestoreSeq) return;
+  std::memcpy(gRestoreSeq + gRestoreLen, cap, n);
+  gRestoreLen += n;
+}
+
+void installRestoreHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = restoreOnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &sa, &gOldActions[i]);
+  gPreviousTerminate = std::set_terminate(restoreOnTerminate);
+  if (!gAtExitRegistered) {
+    std::atexit(restoreAtExit);
+    gAtExitRegistered = true;
+  }
+}
+
+void removeRestoreHandlers() {
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    struct sigaction current {};
+    sigaction(kFatalSignals[i], nullptr, &current);
+    // Leave a handler alone that someone installed after us (the break handler).
+    if (current.sa_handler == restoreOnSignal) sigaction(kFatalSignals[i], &gOldActions[i], nullptr);
+  }
+  std::set_terminate(gPreviousTerminate);
+}
+
+// PC colour numbers (blue = 1, red = 4) to curses colour numbers (red = 1, blue = 4).
+constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
+                                              COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+                                              COLOR_YELLOW, COLOR_WHITE};
+
+}  // namespace
+
+long localHundredthsOfDay() {
+  struct timespec ts {};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm local {};
+  const time_t secs = ts.tv_sec;
+  localtime_r(&secs, &local);
+  return ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L + ts.tv_nsec / 10000000L;
+}
+
+void sleepForHundredths(int n) {
+  if (n <= 0) return;
+  struct timespec ts {};
+  ts.tv_sec = n / 100;
+  ts.tv_nsec = (n % 100) * 10000000L;
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+bool terminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+std::unique_ptr<ConsoleBackend> makeTerminalBackend() { return std::make_unique<TerminalBackend>(); }
+
+// --- the backend ----------------------------------------------------------------------------
+
+struct TerminalBackend::Impl {
+  SCREEN* screen = nullptr;
+  int colourMode = 0;  // 0 none, 8 eight colours (+ bold), 16 sixteen colours
+  bool wideBackground = false;  // 16 background colours available (for plots)
+  TextGrid lastGrid;
+  const Surface* lastSurface = nullptr;
+  bool haveGrid = false;
+  bool tooSmall = false;
+  std::deque<key::Code> pending;
+
+  short pairFor(int fg, int bg) const {
+    if (colourMode == 16) {
+      if (!wideBackground) bg &= 7;
+      return static_cast<short>(1 + bg * 16 + fg);
+    }
+    return static_cast<short>(1 + (bg & 7) * 8 + (fg & 7));
+  }
+
+  void initColours() {
+    if (!has_colors() || start_color() == ERR) return;
+    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+      colourMode = 16;
+      wideBackground = COLOR_PAIRS >= 257;
+      const int bgs = wideBackground ? 16 : 8;
+      for (int bg = 0; bg < bgs; ++bg)
+        for (int fg = 0; fg < 16; ++fg)
+          init_pair(pairFor(fg, bg), static_cast<short>(kPcToCurses[fg & 7] + (fg & 8)),
+                    static_cast<short>(kPcToCurses[bg & 7] + (bg & 8)));
+    } else if (COLOR_PAIRS >= 65) {
+      colourMode = 8;
+      for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 8; ++fg) init_pair(pairFor(fg, bg), kPcToCurses[fg], kPcToCurses[bg]);
+    }
+  }
+
+  // Draws one cell: character (PC set) in PC colours fg 0..15 over bg.
+  void put(int row, int col, char32_t ch, int fg, int bg, bool blink) {
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    if (colourMode == 16) {
+      pair = pairFor(fg, bg);
+    } else if (colourMode == 8) {
+      pair = pairFor(fg, bg);
+      if (fg & 8) attrs |= A_BOLD;
+    } else {
+      // Monochrome: a light background is shown reversed, a bright foreground bold.
+      if ((bg & 7) != 0 && (bg & 7) >= (fg & 7)) attrs |= A_REVERSE;
+      if (fg & 8) attrs |= A_BOLD;
+    }
+    if (blink) attrs |= A_BLINK;
+    wchar_t wc[2] = {static_cast<wchar_t>(ch), 0};
+    cchar_t cc;
+    setcchar(&cc, wc, attrs, pair, nullptr);
+    mvadd_wch(row, col, &cc);
+  }
+
+  void drawTooSmall() {
+    erase();
+    const std::string notice[] = {
+        "VELDO needs a terminal of at least 80 x 25.",
+        "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+        "Please enlarge the window (Ctrl-C or q quits).",
+    };
+    int row = std::max(0, LINES / 2 - 1);
+    for (const auto& l : notice) {
+      mvaddnstr(row++, std::max(0, (COLS - static_cast<int>(l.size())) / 2), l.c_str(), COLS);
+    }
+    curs_set(0);
+    refresh();
+  }
+
+  void draw() {
+    tooSmall = LINES < kRows || COLS < kCols;
+    if (tooSmall) {
+      drawTooSmall();
+      return;
+    }
+    const TextGrid& g = lastGrid;
+    if (lastSurface) {
+      drawGraphics(g, *lastSurface);
+    } else {
+      for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) {
+          const Cell& cell = g.cells[r][c];
+          put(r, c, cp437ToUnicode(cell.ch), cell.attr & 0x0F, (cell.attr >> 4) & 0x07, cell.attr & 0x80);
+        }
+    }
+    if (lastSurface || g.cursorRow >= kRows) {
+      curs_set(0);
+    } else {
+      curs_set(1);
+      move(g.cursorRow, g.cursorCol);
+    }
+    refresh();
+  }
+
+  // The plot as block characters, with the text of the grid over it.
+  void drawGraphics(const TextGrid& g, const Surface& s) {
+    const int physRows = g.videoMode == 0x12 ? 30 : kRows;
+    const int rows = LINES >= physRows ? physRows : kRows;
+    renderSurfaceAsBlocks(s, rows, kCols, [&](int row, int col, const std::string& utf8, int fg, int bg) {
+      char32_t u = ' ';
+      // The block characters are single code points; decode the UTF-8 sequence.
+      const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+      if (utf8.size() == 1) u = p[0];
+      else if (utf8.size() == 2) u = ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+      else if (utf8.size() == 3) u = ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+      put(row, col, u, fg & 15, bg & 15, false);
+    });
+    for (int r = 0; r < kRows; ++r) {
+      const int phys = (g.videoMode == 0x12 && r >= 19) ? r + 5 : r;
+      const int tr = phys * rows / physRows;
+      for (int c = 0; c < kCols; ++c) {
+        const Cell& cell = g.cells[r][c];
+        if (cell.ch == ' ' || cell.ch == 0) continue;
+        put(tr, c, cp437ToUnicode(cell.ch), cell.attr & 0x0F, (cell.attr >> 4) & 0x07, false);
+      }
+    }
+  }
+
+  static key::Code functionKey(wint_t k) {
+    switch (k) {
+      case KEY_UP: return key::Up;
+      case KEY_DOWN: return key::Down;
+      case KEY_LEFT: return key::Left;
+      case KEY_RIGHT: return key::Right;
+      case KEY_HOME: return key::Home;
+      case KEY_END: return key::End;
+      case KEY_PPAGE: return key::PgUp;
+      case KEY_NPAGE: return key::PgDn;
+      case KEY_IC: return key::Ins;
+      case KEY_DC: return key::Del;
+      case KEY_B2: return key::Centre;
+      case KEY_ENTER: return key::Enter;
+      case KEY_BACKSPACE: return key::Backspace;
+      case KEY_BTAB: return key::make(key::scan::Tab, 0);  // Shift-Tab
+      default: break;
+    }
+    for (int i = 1; i <= 10; ++i)
+      if (k == static_cast<wint_t>(KEY_F(i))) return key::make(key::scan::F1 + i - 1, 0);
+    if (k == static_cast<wint_t>(KEY_F(11))) return key::make(0x85, 0);
+    if (k == static_cast<wint_t>(KEY_F(12))) return key::make(0x86, 0);
+    return 0;
+  }
+
+  static key::Code characterKey(wint_t c) {
+    if (c == 13 || c == 10) return key::Enter;
+    if (c == 127 || c == 8) return key::Backspace;
+    if (c < 128) return keyForChar(static_cast<char>(c));
+    const int pc = unicodeToCp437(static_cast<char32_t>(c));
+    return pc < 0 ? 0 : key::make(0, pc);
+  }
+
+  // One key from the terminal; 0 when none (not waiting) or one that means nothing here.
+  key::Code next(bool wait) {
+    wtimeout(stdscr, wait ? -1 : 0);
+    wint_t wch = 0;
+    const int rc = wget_wch(stdscr, &wch);
+    if (rc == ERR) return 0;
+    if (rc == KEY_CODE_YES) {
+      if (wch == KEY_RESIZE) {
+        draw();
+        return 0;
+      }
+      return functionKey(wch);
+    }
+    if (wch == 27) {
+      // Esc alone, or Esc followed at once by a letter: the Alt-letter of the terminal.
+      wtimeout(stdscr, 30);
+      wint_t n = 0;
+      const int rc2 = wget_wch(stdscr, &n);
+      if (rc2 == OK) {
+        if (n < 128 && std::isalpha(static_cast<int>(n)))
+          return key::alt(static_cast<char>(std::toupper(static_cast<int>(n))));
+        unget_wch(static_cast<wchar_t>(n));
+      } else if (rc2 == KEY_CODE_YES && n != KEY_RESIZE) {
+        if (const key::Code f = functionKey(n)) pending.push_back(f);
+      }
+      return key::Esc;
+    }
+    return characterKey(wch);
+  }
+};
+
+TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
+  if (!terminalAvailable()) throw std::runtime_error("standard input and output are not a terminal");
+  // Wide characters need the user's character set; numbers keep the "C" form.
+  std::setlocale(LC_CTYPE, "");
+  if (tcgetattr(STDIN_FILENO, &gSavedTermios) == 0) gHaveTermios = true;
+  set_escdelay(25);
+  impl_->screen = newterm(nullptr, stdout, stdin);
+  if (impl_->screen == nullptr) throw std::runtime_error("this terminal type is not known to curses");
+  set_term(impl_->screen);
+  gRestoreLen = 0;
+  appendCap("sgr0");
+  appendCap("cnorm");
+  appendCap("rmcup");
+  gTerminalTaken = true;
+  installRestoreHandlers();
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  impl_->initColours();
+  impl_->tooSmall = LINES < kRows || COLS < kCols;
+}
+
+TerminalBackend::~TerminalBackend() {
+  if (impl_->screen) {
+    if (gTerminalTaken.exchange(false)) endwin();
+    delscreen(impl_->screen);
+  }
+  removeRestoreHandlers();
+}
+
+void TerminalBackend::present(const TextGrid& grid, const Surface* graphics) {
+  impl_->lastGrid = grid;
+  impl_->lastSurface = graphics;
+  impl_->haveGrid = true;
+  impl_->draw();
+}
+
+key::Code TerminalBackend::readKey(bool wait) {
+  for (;;) {
+    if (!impl_->pending.empty()) {
+      const key::Code k = impl_->pending.front();
+      impl_->pending.pop_front();
+      return k;
+    }
+    const key::Code k = impl_->next(wait);
+    if (impl_->tooSmall) {
+      if (k == key::ctrl('C') || key::charOf(k) == 'q' || key::charOf(k) == 'Q')
+        throw ProgramStop{"TERMINAL TOO SMALL", 1};
+      if (!wait) return 0;
+      continue;  // wait until it is enlarged
+    }
+    if (k != 0 || !wait) return k;
+  }
+}
+
+void TerminalBackend::sound(int, int) { beep(); }
+
+long TerminalBackend::hundredthsOfDay() { return localHundredthsOfDay(); }
+
+void TerminalBackend::sleepHundredths(int n) {
+  refresh();
+  sleepForHundredths(n);
+}
+
+void TerminalBackend::suspend() {
+  def_prog_mode();
+  endwin();
+  gTerminalTaken = false;
+}
+
+void TerminalBackend::resume() {
+  reset_prog_mode();
+  gTerminalTaken = true;
+  clearok(curscr, TRUE);
+  if (impl_->haveGrid) impl_->draw();
+  else refresh();
+}
+
+}  // namespace veldo
