@@ -231,7 +231,9 @@ bool PARBND(FitContext& fc, Keyboard* kb) {
       con.writeText(9, 10, "BETWEEN         % AND         %");
       FPNOUT(con, 9, 18, low, 8);
       FPNOUT(con, 9, 32, high, 8);
-      if (kb) GETFPN(*kb, 6, 51, acceptLevel, 8, low, high, FieldEntry::InPlace);
+      // Typing replaces the level shown (the in-place form would take the "%" behind the
+      // field into the number).
+      if (kb) GETFPN(*kb, 6, 51, acceptLevel, 8, low, high);
       con.clearScreen();
       con.writeText(1, 10, "PARAMETER    OF   :       BOUND");
       INTOUT(con, 1, 26, ds.model.nParams, 2);

@@ -1,0 +1,231 @@
+// The equivalence analysis: interpolation, coupled moves, the searches and their bounds,
+// the quiet and the interactive form.
+
+#include <cmath>
+#include <limits>
+
+#include "FitFixture.h"
+#include "forms/InputState.h"
+
+namespace veldo::test {
+namespace {
+
+TEST(Flagri, InterpolatesTheParabolaThroughThreePoints) {
+  const float x[] = {1, 2, 4};
+  float y[3];
+  for (int k = 0; k < 3; ++k) y[k] = 3 * x[k] * x[k] - 2 * x[k] + 1;
+  EXPECT_NEAR(FLAGRI(x, y, 3.0f, 3), 3 * 9 - 6 + 1, 1e-4);
+  EXPECT_EQ(FLAGRI(x, y, 2.0f, 3), y[1]);  // at a node: its value
+  // Two equal nodes: no division by zero.
+  const float xd[] = {1, 1, 4};
+  EXPECT_TRUE(std::isfinite(FLAGRI(xd, y, 2.5f, 3)));
+}
+
+TEST(StartingStep, FollowsTheResolutionDiagonal) {
+  EXPECT_FLOAT_EQ(startingStep(1.0f), 1.44f);
+  EXPECT_FLOAT_EQ(startingStep(0.98f), 1.44f);
+  EXPECT_FLOAT_EQ(startingStep(0.25f), 2.4f);
+  EXPECT_FLOAT_EQ(startingStep(0.05f), 10.0f);
+  EXPECT_FLOAT_EQ(startingStep(std::numeric_limits<float>::quiet_NaN()), 10.0f);
+  // The lower search starts with 1 / sqrt of the upper start: / 1.2 for a resolved one.
+  EXPECT_FLOAT_EQ(1.0f / std::sqrt(startingStep(0.99f)), 1.0f / 1.2f);
+}
+
+TEST(Changp, MovesAlongTheResolutionColumn) {
+  FitWorld w;
+  w.ds.model.nParams = 3;
+  w.param()[0] = 1e-4f;
+  w.param()[1] = 1e-2f;
+  w.param()[2] = 0.3f;
+  // R = [[0.5, 0.2, 0], [0.2, 0.9, 0.1], [0, 0.1, 0.6]] packed by rows.
+  w.ds.resolution = {0.5f, 0.2f, 0.9f, 0.0f, 0.1f, 0.6f};
+  CHANGP(w.fc, 0, 4.0f);
+  EXPECT_FLOAT_EQ(w.param()[0], 4e-4f);
+  EXPECT_NEAR(w.param()[1], 1e-2f * std::pow(4.0f, -0.2f / 0.5f), 1e-8);
+  EXPECT_FLOAT_EQ(w.param()[2], 0.3f);
+  // A fully resolved parameter and a factor that is not a positive number change nothing.
+  const auto before = w.param();
+  w.ds.resolution[0] = 1.0f;
+  CHANGP(w.fc, 0, 4.0f);
+  EXPECT_EQ(w.param(), before);
+  CHANGP(w.fc, 1, 0.0f);
+  CHANGP(w.fc, 1, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(w.param(), before);
+}
+
+// A fitted test with a resolution matrix, ready for the analysis.
+void fitted(FitWorld& w, const SynthCase& c, bool noisy = true) {
+  makeSynthetic(w, c);
+  if (noisy)
+    for (int i = 0; i < w.ds.nPoints; ++i) w.ds.obsDrawdown[i] *= 1.0f + 0.05f * std::sin(2.7f * i);
+  w.console.LKILL(1);
+  INVERT(w.fc, 12, 1.03f, 0.0f);
+  w.console.LKILL(-1);
+  ASSERT_TRUE(w.flags.resolutionValid);
+}
+
+const SynthCase kLeaky{"HT60", "FCON", {1e-4f, 1e-2f, 0.3f}};
+const SynthCase kTheis{"TH35", "FCON", {1e-4f, 1e-2f}};
+
+TEST(Parbnd, QuietAnalysisBracketsTheBestFitAndRestoresIt) {
+  FitWorld w;
+  fitted(w, kLeaky);
+  w.flags.submitted = true;
+  w.console.clearScreen();
+  const auto best = w.param();
+  const float bestPercent = w.ds.fitErrorPercent;
+  const auto bestCalc = w.ds.calcDrawdown;
+  ASSERT_TRUE(PARBND(w.fc, nullptr));
+  EXPECT_TRUE(w.flags.equivalenceValid);
+  EXPECT_TRUE(w.flags.resolutionValid);
+  EXPECT_FALSE(w.flags.equivRequested);
+  EXPECT_EQ(w.param(), best);
+  EXPECT_EQ(w.ds.fitErrorPercent, bestPercent);
+  EXPECT_EQ(w.ds.calcDrawdown, bestCalc);
+  const float accept = 1.2f * bestPercent;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_LE(w.ds.paramLow[i], best[i]);
+    EXPECT_GE(w.ds.paramHigh[i], best[i]);
+    // Each model was pushed to the acceptable level (or is the best fit itself).
+    for (int m : {2 * i, 2 * i + 1})
+      EXPECT_LE(w.ds.eqModelError[m], accept + 0.1f * (accept - bestPercent) + 1e-4f) << m;
+  }
+  EXPECT_LT(w.ds.paramLow[1], best[1]);  // T is well determined but not exactly
+  EXPECT_GT(w.ds.paramHigh[1], best[1]);
+  // Nothing written on the screen in the quiet form.
+  for (int r = 0; r < kRows; ++r) EXPECT_EQ(w.row(r), std::string(kCols, ' ')) << r;
+}
+
+TEST(Parbnd, FixedParameterKeepsItsSlotsAndAllFixedRunsNoSearch) {
+  FitWorld w;
+  fitted(w, kLeaky);
+  w.flags.submitted = true;
+  w.ds.model.paramFixed[2] = true;
+  w.console.LKILL(1);
+  ADJUST(w.fc);  // the resolution of the fit with beta fixed
+  ASSERT_TRUE(w.flags.resolutionValid);
+  w.ds.eqModel[4][0] = w.ds.eqModel[5][0] = -7.0f;
+  w.ds.eqModelError[4] = -7.0f;
+  ASSERT_TRUE(PARBND(w.fc, nullptr));
+  EXPECT_EQ(w.ds.eqModel[4][0], -7.0f);
+  EXPECT_EQ(w.ds.eqModel[5][0], -7.0f);
+  EXPECT_EQ(w.ds.eqModelError[4], -7.0f);
+  EXPECT_EQ(w.ds.paramLow[2], w.param()[2]);
+  EXPECT_EQ(w.ds.paramHigh[2], w.param()[2]);
+
+  for (int i = 0; i < 3; ++i) w.ds.model.paramFixed[i] = true;
+  ASSERT_TRUE(PARBND(w.fc, nullptr));
+  EXPECT_TRUE(w.flags.equivalenceValid);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(w.ds.paramLow[i], w.param()[i]);
+    EXPECT_EQ(w.ds.paramHigh[i], w.param()[i]);
+  }
+}
+
+TEST(Esearc, SearchesAreBoundedAndIndependentOfEachOther) {
+  FitWorld w;
+  fitted(w, kTheis);
+  w.flags.submitted = true;
+  EquivWork ew;
+  ew.bestParam = w.param();
+  ew.bestErrorPercent = w.ds.fitErrorPercent;
+  const float accept = 1.2f * w.ds.fitErrorPercent;
+  // A tolerance of zero is never met: the search must still end.
+  float step = 1.44f;
+  const SearchEnd end = ESEARC(w.fc, ew, 1, step, accept, 0.0f);
+  EXPECT_NE(end, SearchEnd::Bound);
+  EXPECT_LE(w.inv.searchCalcs, kSearchCalcLimit);
+  if (end == SearchEnd::Limit) {
+    EXPECT_EQ(w.param(), ew.bestParam);
+  }
+
+  // The same lower search alone and after other searches gives the same model.
+  auto lower = [&](FitWorld& x) {
+    x.param() = ew.bestParam;
+    x.calc();
+    float s = 1.0f / 1.2f;
+    ESEARC(x.fc, ew, 0, s, accept, 0.1f * (accept - ew.bestErrorPercent));
+    return x.param();
+  };
+  FitWorld fresh;
+  fitted(fresh, kTheis);
+  fresh.flags.submitted = true;
+  const auto alone = lower(fresh);
+  for (int j = 0; j < 2; ++j) {
+    w.param() = ew.bestParam;
+    w.calc();
+    float s = 10.0f;
+    ESEARC(w.fc, ew, j, s, accept, 0.1f * (accept - ew.bestErrorPercent));
+  }
+  EXPECT_EQ(lower(w), alone);
+}
+
+TEST(Esearc, FirstExpansionWithinToleranceEndsAfterOneCalculation) {
+  FitWorld w;
+  fitted(w, kTheis);
+  w.flags.submitted = true;
+  EquivWork ew;
+  ew.bestParam = w.param();
+  float step = 1.44f;
+  // Learn the error of the first expansion, then ask for exactly that level.
+  CHANGP(w.fc, 1, step);
+  w.calc();
+  const float level = w.ds.fitErrorPercent;
+  w.param() = ew.bestParam;
+  w.calc();
+  ASSERT_EQ(ESEARC(w.fc, ew, 1, step, level, 0.01f), SearchEnd::Bound);
+  EXPECT_EQ(w.inv.searchCalcs, 1);
+}
+
+TEST(Esearc, FullyResolvedParameterEndsAtTheBestFit) {
+  FitWorld w;
+  fitted(w, kTheis);
+  w.flags.submitted = true;
+  w.ds.resolution = {1.0f, 0.0f, 1.0f};
+  EquivWork ew;
+  ew.bestParam = w.param();
+  const float accept = 1.2f * w.ds.fitErrorPercent + 0.1f;
+  float step = 1.44f;
+  EXPECT_EQ(ESEARC(w.fc, ew, 0, step, accept, 0.01f), SearchEnd::OutOfRange);
+  EXPECT_EQ(w.param(), ew.bestParam);
+  EXPECT_LT(w.inv.searchCalcs, 20);
+}
+
+TEST(Parbnd, CtrlKStopsAndLeavesTheBestFit) {
+  FitWorld w;
+  fitted(w, kLeaky);
+  w.flags.submitted = true;
+  const auto best = w.param();
+  w.keys.pressAhead(ctrlK());
+  EXPECT_FALSE(PARBND(w.fc, nullptr));
+  EXPECT_FALSE(w.flags.equivalenceValid);
+  EXPECT_TRUE(w.flags.resolutionValid);
+  EXPECT_EQ(w.param(), best);
+}
+
+TEST(Parbnd, InteractiveScreenAndAcceptableLevelLimits) {
+  FitWorld w;
+  fitted(w, kTheis);
+  Keyboard kb(w.console);
+  const float e = w.ds.fitErrorPercent;
+  // Levels below max(1.05 E, 0.1) and above max(5 E, 25) are refused; 20 is accepted.
+  // Then any key ends the table.
+  w.keys.type("0.01\n");
+  w.keys.type("99\n");
+  w.keys.type("20\n");
+  w.keys.type("x");
+  ASSERT_TRUE(PARBND(w.fc, &kb));
+  EXPECT_GE(w.keys.beeps(), 2);
+  EXPECT_EQ(w.keys.pendingKeys(), 0u);
+  EXPECT_NE(w.row(1).find("PARAMETER  2 OF  2:"), std::string::npos) << w.row(1);
+  EXPECT_NE(w.row(4).find("NUMBER    MINIMUM   BEST FIT     MAXIMUM"), std::string::npos);
+  EXPECT_EQ(w.row(6).substr(12, 2), " 1");
+  EXPECT_EQ(w.row(7).substr(12, 2), " 2");
+  // With 20 % accepted the range of T is wide open around the best fit.
+  EXPECT_LT(w.ds.paramLow[1], 0.9f * w.param()[1]);
+  EXPECT_GT(w.ds.paramHigh[1], 1.1f * w.param()[1]);
+  EXPECT_LT(e, 20.0f);
+}
+
+}  // namespace
+}  // namespace veldo::test
