@@ -20,6 +20,7 @@ struct PlotState {
   float yLabelLeft = 0;    // left end of the vertical axis numbers, inches
   float xLabelBottom = 0;  // lowest baseline of the horizontal axis numbers, inches
   AxisSettings savedAxes;  // the user's axes while the interpretation screen forces its own
+  bool plateFormInCm = false;  // the plate form shows centimetres (remembered for the run)
 };
 
 struct PlotContext {
