@@ -8,6 +8,7 @@
 #include "command/RunState.h"
 #include "data/DataSetOps.h"
 #include "forms/WordReader.h"
+#include "forms/Words.h"
 #include "model/Calc.h"
 #include "model/ForwardLimits.h"
 
@@ -32,7 +33,8 @@ LoopEntry runHandler(const CommandRegistry& registry, std::string_view word, Run
 
 LoopEntry forwardCommand(RunState& rs, const CommandRegistry& registry) {
   forwardPreamble(rs);
-  if (isWord(rs, rs.cmdOperand, "LIMITS")) {
+  // Only the full word: LIMITS is no word of the vocabulary, so it has no abbreviation.
+  if (LCUQEQ(rs.cmdOperand.view(), "LIMITS    ", 10)) {
     LIMIN(rs.keyboard, rs.forward);
     return LoopEntry::ResultsInvalid;
   }
