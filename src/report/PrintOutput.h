@@ -2,6 +2,8 @@
 // The print output: where a listing goes when it is printed. A printer spool, a file or,
 // in tests, a string. The listing channel owns the open one between PRINTER commands.
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,41 @@ class StringPrintOutput : public PrintOutput {
 
  private:
   long failAfter_ = -1;
+};
+
+class FileSystem;
+
+// Opens the print output named by a program name: PRN, LPT1, LPT2 or LPT3 print on the
+// system printer (one print job per report), any other name is a file of the program's
+// file names (drive letters as mapped). nullptr when it cannot be opened; why then says
+// what went wrong.
+std::unique_ptr<PrintOutput> openPrintOutput(FileSystem& fs, std::string_view name,
+                                             std::string* why = nullptr);
+
+// A report file. Everything written since it was opened is kept, and each flush puts the
+// whole file on the disk at once (a new file, synced, then renamed over the old one), so
+// the file is always either as it was or holds complete reports.
+class FilePrintOutput : public PrintOutput {
+ public:
+  explicit FilePrintOutput(std::filesystem::path path) : path_(std::move(path)) {}
+  ~FilePrintOutput() override { close(); }
+  // Whether the file can be written where it is named (its directory exists and takes a
+  // new file; the name is not a directory).
+  static bool canWrite(const std::filesystem::path& path, std::string* why);
+
+  bool write(std::string_view bytes) override {
+    text_.append(bytes);
+    dirty_ = true;
+    return true;
+  }
+  bool flush() override;
+  bool close() override { return flush(); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::string text_;
+  bool dirty_ = false;
 };
 
 }  // namespace veldo
