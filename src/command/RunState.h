@@ -16,6 +16,7 @@
 #include "forms/DefaultsFile.h"
 #include "forms/InputState.h"
 #include "model/ForwardSettings.h"
+#include "plot/PlotContext.h"
 #include "report/ListingChannel.h"
 
 namespace veldo {
@@ -51,6 +52,9 @@ struct RunState {
 
   // Start in command mode even where the menu exists (option --command).
   bool startInCommandMode = false;
+
+  // State the data plot shares with the drawings made into its axes afterwards.
+  PlotState plot;
 
   // Plot destinations handed to the data plot (VIEW and PLOT set them).
   bool plotToPlotter = false, plotReserved = false, plotToScreen = true;
