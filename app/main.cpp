@@ -1,2 +1,180 @@
-// The veldo program: options, then the command loop.
-int main() { return 0; }
+// The veldo program: options, the console on the terminal or on a script, then the run.
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command/CommandLoop.h"
+#include "command/CommandRegistry.h"
+#include "command/RunState.h"
+#include "console/Console.h"
+#include "console/ScriptBackend.h"
+#include "console/TerminalBackend.h"
+
+#ifndef VELDO_VERSION
+#define VELDO_VERSION "unknown"
+#endif
+
+namespace {
+
+using namespace veldo;
+
+struct Options {
+  std::optional<std::string> script;  // keys from this file, transcript on standard output
+  bool screens = false;               // with a script: the screen at every wait for a key
+  bool commandMode = false;           // start in command mode
+  bool help = false, version = false;
+};
+
+// One option of the command line. An option with an argument takes it as the next word or
+// after "=" (--script=FILE). To add an option, add a row here and its effect in main.
+struct OptionSpec {
+  std::string_view name;
+  std::string_view argument;  // empty: the option takes none
+  std::string_view help;
+  std::function<void(Options&, const std::string&)> apply;
+};
+
+const std::vector<OptionSpec>& optionTable() {
+  static const std::vector<OptionSpec> table{
+      {"--script", "FILE", "read the keys from FILE and write a transcript to standard output",
+       [](Options& o, const std::string& v) { o.script = v; }},
+      {"--screens", "", "with a script: also show the 25 x 80 screen at every wait for a key",
+       [](Options& o, const std::string&) { o.screens = true; }},
+      {"--command", "", "start in command mode (the COMMAND? line) instead of the menu",
+       [](Options& o, const std::string&) { o.commandMode = true; }},
+      {"--help", "", "show this help and exit",
+       [](Options& o, const std::string&) { o.help = true; }},
+      {"--version", "", "show the version and exit",
+       [](Options& o, const std::string&) { o.version = true; }},
+  };
+  return table;
+}
+
+std::string usageLine() {
+  std::string s = "Usage: veldo";
+  for (const auto& o : optionTable()) {
+    s += " [";
+    s += o.name;
+    if (!o.argument.empty()) {
+      s += ' ';
+      s += o.argument;
+    }
+    s += ']';
+  }
+  return s;
+}
+
+void printHelp() {
+  std::cout << usageLine() << "\n\n"
+            << "Interpretation of well discharge (pumping) tests: enter the drawdowns of a test,\n"
+            << "fit the Theis, Hantush or Neuman aquifer models, print reports and draw plots.\n"
+            << "Type HELP at the COMMAND? prompt for the commands.\n\n"
+            << "Options:\n";
+  for (const auto& o : optionTable()) {
+    std::string left = "  " + std::string(o.name);
+    if (!o.argument.empty()) left += " " + std::string(o.argument);
+    if (left.size() < 20) left.resize(20, ' ');
+    else left += "  ";
+    std::cout << left << o.help << "\n";
+  }
+  std::cout << "\nWhen standard input is not a terminal, the keys are read from it as from a\n"
+            << "script. In a script every character is one key and a newline is Enter; special\n"
+            << "keys are named in braces: {Esc}, {F3}, {Up}, {Ctrl-K}, {Alt-W}; {{ is a brace.\n";
+}
+
+// Reads the options; false (with a message on standard error) when they are not valid.
+bool parseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string word = argv[i];
+    std::optional<std::string> inlineValue;
+    if (const auto eq = word.find('='); word.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = word.substr(eq + 1);
+      word.resize(eq);
+    }
+    const OptionSpec* spec = nullptr;
+    for (const auto& o : optionTable())
+      if (o.name == word) spec = &o;
+    if (!spec) {
+      std::cerr << "veldo: unknown option '" << argv[i] << "'\n" << usageLine() << "\n";
+      return false;
+    }
+    std::string value;
+    if (!spec->argument.empty()) {
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      } else {
+        std::cerr << "veldo: option '" << word << "' needs " << spec->argument << "\n"
+                  << usageLine() << "\n";
+        return false;
+      }
+    } else if (inlineValue) {
+      std::cerr << "veldo: option '" << word << "' takes no value\n" << usageLine() << "\n";
+      return false;
+    }
+    spec->apply(options, value);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parseOptions(argc, argv, options)) return 2;
+  if (options.help) {
+    printHelp();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "veldo " VELDO_VERSION "\n";
+    return 0;
+  }
+
+  std::unique_ptr<ConsoleBackend> backend;
+  try {
+    if (options.script || !terminalAvailable()) {
+      const std::string keys = options.script ? ScriptBackend::readFile(*options.script)
+                                              : ScriptBackend::readStream(std::cin);
+      backend = std::make_unique<ScriptBackend>(ScriptBackend::parseKeys(keys), std::cout,
+                                                std::cerr,
+                                                ScriptBackend::Options{.screens = options.screens});
+    } else {
+      backend = makeTerminalBackend();
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "veldo: " << e.what() << "\n";
+    return 2;
+  }
+
+  ProgramStop stop{"", 1};
+  {
+    // The console (and with it the terminal) is given back before the stop text is shown.
+    auto console = std::make_unique<Console>(std::move(backend));
+    try {
+      RunState rs(*console);
+      rs.startInCommandMode = options.commandMode;
+      CommandRegistry registry;
+      registerAllCommands(registry);
+      VELDO(rs, registry);
+    } catch (const ProgramStop& s) {
+      stop = s;
+    } catch (const std::exception& e) {
+      stop = ProgramStop{std::string("veldo: ") + e.what(), 1};
+    }
+  }
+  if (stop.status == 0) {
+    std::cout << stop.stopText << std::endl;
+  } else if (stop.status != 3) {  // a script that ran out has said so itself
+    std::cerr << stop.stopText << std::endl;
+  }
+  return stop.status;
+}
