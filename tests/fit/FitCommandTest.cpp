@@ -1,0 +1,220 @@
+// The commands INVERT, ANALYZE and BATCH on a run state over the in-memory console, with
+// drive A: mapped to a temporary directory for the data set files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "FitFixture.h"
+#include "command/CommandRegistry.h"
+#include "command/RunState.h"
+#include "console/FileSystem.h"
+#include "data/DataSetFileIO.h"
+#include "fit/Batch.h"
+
+namespace veldo::test {
+namespace {
+
+class FitCommands : public ::testing::Test {
+ protected:
+  FitCommands() {
+    static int serial = 0;
+    dir = std::filesystem::temp_directory_path() /
+          ("veldo-fit-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "a");
+    auto m = std::make_unique<MemoryBackend>();
+    keys = m.get();
+    con = std::make_unique<Console>(
+        std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
+                          {{"VELDO_DRIVE_A", (dir / "a").string()},
+                           {"HOME", dir.string()},
+                           {"XDG_CONFIG_HOME", dir.string()},
+                           {"XDG_DATA_HOME", dir.string()}})));
+    rs = std::make_unique<RunState>(*con);
+    rs->file.defaultDrive = 'A';
+    registerFitCommands(registry);
+    registry.add("SHOW", [this](RunState&) {
+      ++shows;
+      return LoopEntry::Top;
+    });
+  }
+  ~FitCommands() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  LoopEntry run(const std::string& word, const std::string& operand = "") {
+    rs->cmdWord.assign(word);
+    rs->cmdOperand.assign(operand);
+    rs->cmdName.assign(operand);
+    return (*registry.find(word))(*rs);
+  }
+  std::string screen() const {
+    std::string all;
+    for (int r = 0; r < kRows; ++r) all += con->readText(r, 0, kCols) + "\n";
+    return all;
+  }
+  std::string transcript() const { return keys->transcript; }
+
+  // A noisy Theis test far from its fit, so that every step gains.
+  void farTheis(const char* name) {
+    FitWorld w;
+    makeSynthetic(w, SynthCase{"TH35", "FCON", {1e-4f, 1e-2f}});
+    for (int i = 0; i < w.ds.nPoints; ++i) w.ds.obsDrawdown[i] *= 1.0f + 0.04f * std::sin(2.7f * i);
+    rs->dataSet = w.ds;
+    rs->dataSet.dataSetName.assign(name);
+    rs->dataSet.model.param[0] = 100.0f;  // nine steps from the fit
+    rs->dataSet.model.param[1] = 100.0f;
+    rs->flags.invalidateResults();
+  }
+
+  FileContext files() { return FileContext{rs->dataSet, rs->flags, rs->file, *con, rs->keyboard}; }
+  void open(const std::string& name, bool chain = false) {
+    keys->type("Y");
+    FixedText<16> n(name);
+    FileContext f = files();
+    OPNRFL(f, n, chain);
+    keys->clearKeys();
+  }
+  void store(const std::string& op) {
+    FixedText<8> n = rs->dataSet.dataSetName;
+    FileContext f = files();
+    FILEIO(f, n, FixedText<10>(op));
+  }
+
+  std::filesystem::path dir;
+  MemoryBackend* keys = nullptr;
+  std::unique_ptr<Console> con;
+  std::unique_ptr<RunState> rs;
+  CommandRegistry registry;
+  int shows = 0;
+};
+
+TEST_F(FitCommands, InvertCountOperand) {
+  struct Case {
+    const char* operand;
+    const char* expect;
+  };
+  const Case cases[] = {{"", "   5 ITERATIONS EXHAUSTED"},
+                        {"0", "   5 ITERATIONS EXHAUSTED"},
+                        {"-3", "   5 ITERATIONS EXHAUSTED"},
+                        {"2", "   2 ITERATIONS EXHAUSTED"}};
+  for (const Case& c : cases) {
+    farTheis("FAR");
+    con->clearScreen();
+    keys->transcript.clear();
+    rs->flags.equivalenceValid = true;
+    shows = 0;
+    run("INVERT", c.operand);
+    EXPECT_NE(transcript().find(c.expect), std::string::npos) << c.operand << transcript();
+    EXPECT_FALSE(rs->flags.equivalenceValid);
+    EXPECT_TRUE(rs->flags.modelComputed);
+    EXPECT_EQ(shows, 1);
+  }
+}
+
+TEST_F(FitCommands, InvertRejectsAWordThatIsNoNumber) {
+  farTheis("FAR");
+  const auto before = rs->dataSet.model.param;
+  run("INVERT", "ABC");
+  EXPECT_NE(transcript().find(" \"\aABC       \" IS INVALID"), std::string::npos) << transcript();
+  EXPECT_EQ(rs->dataSet.model.param, before);
+  EXPECT_EQ(shows, 0);
+}
+
+TEST_F(FitCommands, InvertConvergesAndReportsTheCount) {
+  farTheis("FAR");
+  run("INVERT", "30");
+  EXPECT_NE(transcript().find(" CONVERGENCE IN "), std::string::npos) << transcript();
+  EXPECT_NEAR(rs->dataSet.model.param[1] / 1e-2f, 1.0f, 0.1f);
+  EXPECT_NE(transcript().find("FAR:"), std::string::npos);
+}
+
+TEST_F(FitCommands, AnalyzeNeedsACurrentInversion) {
+  farTheis("FAR");
+  keys->type(" ");
+  run("ANALYZE", "EQUIVALENCE");
+  EXPECT_NE(transcript().find("PLEASE PERFORM INVERSION FIRST"), std::string::npos);
+  EXPECT_EQ(keys->beeps(), 1);
+  EXPECT_FALSE(rs->flags.equivalenceValid);
+
+  run("INVERT", "20");
+  keys->type("\n");  // keep the acceptable level
+  keys->type(" ");   // the key at the end of the table
+  run("ANALYZE", "EQUIVALENCE");
+  EXPECT_TRUE(rs->flags.equivalenceValid);
+  EXPECT_EQ(keys->pendingKeys(), 0u);
+  EXPECT_NE(screen().find("NUMBER    MINIMUM   BEST FIT     MAXIMUM"), std::string::npos);
+
+  // A change of the data or model (the results-invalid entry) asks for an inversion again.
+  rs->flags.invalidateResults();
+  keys->transcript.clear();
+  keys->type(" ");
+  run("ANALYZE", "");
+  EXPECT_NE(transcript().find("PLEASE PERFORM INVERSION FIRST"), std::string::npos);
+}
+
+TEST_F(FitCommands, BatchFitsSubmittedSetsAlongTheChainAndStopsAtALoop) {
+  open("A:ONE");
+  farTheis("FIRST");
+  rs->flags.equivRequested = true;  // SUBMIT EQUIVALENCE
+  store("SUBMIT");
+  farTheis("PLAIN");
+  rs->flags.equivRequested = false;
+  store("SAVE");
+  open("A:TWO", true);  // ONE is chained to TWO
+  farTheis("SECOND");
+  store("SUBMIT");
+  open("A:ONE", true);  // and TWO back to ONE
+  rs->file.fileOpen = false;
+  con->clearScreen();
+  keys->transcript.clear();
+
+  rs->cmdFile.assign("A:ONE");
+  run("BATCH", "");
+  const std::string t = transcript();
+  const auto first = t.find(" FIRST   :  S:");
+  const auto plain = t.find("PLAIN:");
+  const auto second = t.find(" SECOND  :  S:");
+  EXPECT_NE(first, std::string::npos) << t;
+  EXPECT_NE(plain, std::string::npos) << t;
+  EXPECT_NE(second, std::string::npos) << t;
+  EXPECT_LT(first, second);
+  EXPECT_NE(t.find(" CHAIN LEADS BACK TO"), std::string::npos) << t;
+  EXPECT_EQ(t.find(" FIRST   :  S:", first + 1), std::string::npos);  // not a second time
+
+  // The results were stored: fetch them back.
+  open("A:ONE");
+  FixedText<8> n("FIRST");
+  FileContext f = files();
+  FILEIO(f, n, FixedText<10>("GET"));
+  EXPECT_NEAR(rs->dataSet.model.param[1] / 1e-2f, 1.0f, 0.1f);
+  EXPECT_TRUE(rs->flags.equivalenceValid);
+  EXPECT_LE(rs->dataSet.paramLow[1], rs->dataSet.model.param[1]);
+  EXPECT_GE(rs->dataSet.paramHigh[1], rs->dataSet.model.param[1]);
+}
+
+TEST_F(FitCommands, BatchRefusesAnOperand) {
+  run("BATCH", "NOW");
+  EXPECT_NE(transcript().find("NOW") , std::string::npos);
+  EXPECT_NE(transcript().find(" IS INVALID"), std::string::npos);
+}
+
+TEST(BatchLine, ShowsTheModelsParameters) {
+  DataSet ds;
+  ds.dataSetName.assign("PUMP");
+  ds.model.nParams = 2;
+  ds.model.param = {1.234e-4f, 123.456f, 0.5f, 0.7f};
+  EXPECT_EQ(batchResultLine(ds), " PUMP    :  S:  1.234E-04 T:    123.46 B:");
+  ds.model.nParams = 4;
+  EXPECT_EQ(batchResultLine(ds), " PUMP    :  S:  1.234E-04 T:    123.46 B:   0.500 A:0.700000");
+  ds.model.param[1] = kNone;
+  EXPECT_EQ(batchResultLine(ds).substr(25, 13), " T: *********");
+}
+
+}  // namespace
+}  // namespace veldo::test
