@@ -230,6 +230,20 @@ TEST_F(CalcTheis, BadTimesGiveTheReplacementValueForEveryModel) {
   }
 }
 
+TEST_F(CalcTheis, DataSetWithoutObservationsCompletes) {
+  for (const char* model : {"TH35", "HT60", "HT64", "NU75"}) {
+    for (const char* code : {"FCON", "VCOR"}) {
+      siTest(code, model);
+      ds.nPoints = ds.nPointsTotal = 0;
+      ds.fitErrorPercent = 3.0f;
+      calc();
+      EXPECT_TRUE(flags.modelComputed) << model << code;
+      EXPECT_EQ(ds.fitErrorPercent, 3.0f) << model << code;
+      EXPECT_LE(table.nSpline, 100);
+    }
+  }
+}
+
 TEST_F(CalcTheis, DegenerateParametersStayFinite) {
   struct Case {
     const char* what;
