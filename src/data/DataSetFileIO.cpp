@@ -328,9 +328,6 @@ void OPNRFL(FileContext& ctx, FixedText<16>& name, bool chain) {
 
 void openSampleFile(FileContext& ctx, FixedText<16>& cmdFile) {
   cmdFile.assign(kSampleFileName);
-  ctx.console.writeLine("");
-  ctx.console.writeLine("");
-  ctx.console.writeLine(" For your convenience, we will now OPEN file KELDAR.VLD ...");
   if (!prepareOpen(ctx, cmdFile, false)) return;
   FileSystem& fs = ctx.console.files();
   ResolvedPath rp = fs.resolve(ctx.file.fileName.trimmed());

@@ -45,9 +45,10 @@ std::int16_t ICAT(FileContext& ctx, const FixedText<8>& name);
 // successor of the file open now. name is blank once the old file is closed.
 void OPNRFL(FileContext& ctx, FixedText<16>& name, bool chain);
 
-// The start-up open of the sample file "KELDAR.VLD": the one in the working directory,
-// else the user's own copy of the installed sample (made on first use). cmdFile is the
-// caller's file-name operand; it is blank afterwards.
+// The start-up open of the sample file "KELDAR.VLD" (the caller writes the notice before
+// it): the one in the working directory (or on the default drive), else the user's own
+// copy of the installed sample, made on first use, so that the installed one is never
+// written. cmdFile is the caller's file-name operand; it is blank afterwards.
 void openSampleFile(FileContext& ctx, FixedText<16>& cmdFile);
 
 // Clears the screen and shows the directory of the open file.

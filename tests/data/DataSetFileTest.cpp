@@ -26,7 +26,7 @@ TEST_F(DataSetFileTest, NewFileIsInitialisedAndEmpty) {
   open("NEW");
   ASSERT_TRUE(file.fileOpen);
   EXPECT_EQ(file.fileName, "A:NEW.VLD");
-  EXPECT_NE(keys->transcript.find(" CREATING FILE A:NEW.VLD       ......"), std::string::npos);
+  EXPECT_TRUE(said(" CREATING FILE A:NEW.VLD       ......"));
   auto bytes = fileBytes(hostPath("NEW.VLD"));
   ASSERT_EQ(bytes.size(), 61u * 512u);
   auto h = recordOf(bytes, 1);
@@ -41,7 +41,7 @@ TEST_F(DataSetFileTest, NewFileIsInitialisedAndEmpty) {
   SHWFIL(*ctx);
   EXPECT_EQ(console->readText(2, 5, 26), "FILE \"A:NEW.VLD\" IS EMPTY!");
   get("X");
-  EXPECT_NE(keys->transcript.find("  FILE EMPTY"), std::string::npos);
+  EXPECT_TRUE(said("  FILE EMPTY"));
   EXPECT_EQ(keys->beeps() - beepsBefore, 2);  // the bell of the empty directory and of the message
 }
 
@@ -60,7 +60,7 @@ TEST_F(DataSetFileTest, TwentySavesFillTheFile) {
   EXPECT_EQ(file.dirCount, 20);
   store("SAVE", "SET21");
   EXPECT_EQ(file.dirCount, 20);
-  EXPECT_NE(keys->transcript.find("FILE FULL -- DATA NOT SAVED"), std::string::npos);
+  EXPECT_TRUE(said("FILE FULL -- DATA NOT SAVED"));
   auto before = fileBytes(hostPath("FULL.VLD"));
   EXPECT_EQ(before.size(), 100u * 512u);
   // REPLACE of a present name still works on a full file.
@@ -85,8 +85,7 @@ TEST_F(DataSetFileTest, SaveRefusesPresentNameReplaceAndSubmitOverwriteInPlace) 
   auto original = fileBytes(hostPath("MARK.VLD"));
   ds.testRate = 999;
   store("SAVE", "ONE");
-  EXPECT_NE(keys->transcript.find("  ONE      ALREADY PERMANENT. RENAME OR REPLACE"),
-            std::string::npos);
+  EXPECT_TRUE(said("  ONE      ALREADY PERMANENT. RENAME OR REPLACE"));
   EXPECT_EQ(fileBytes(hostPath("MARK.VLD")), original);
 
   store("SUBMIT", "ONE");
@@ -138,9 +137,8 @@ TEST_F(DataSetFileTest, GetOfAbsentNameListsTheDirectory) {
   open("LIST");
   for (int i = 1; i <= 6; ++i) store("SAVE", "D" + std::to_string(i));
   get("NOSUCH");
-  EXPECT_NE(keys->transcript.find(" NOSUCH   NOT FOUND. TRY ONE OF"), std::string::npos);
-  EXPECT_NE(keys->transcript.find("  D1       D2       D3       D4       D5      "),
-            std::string::npos);
+  EXPECT_TRUE(said(" NOSUCH   NOT FOUND. TRY ONE OF"));
+  EXPECT_TRUE(said("  D1       D2       D3       D4       D5      "));
   EXPECT_EQ(ds.dataSetName, "D6");
 }
 
@@ -234,14 +232,14 @@ TEST_F(DataSetFileTest, ChainWithoutOpenFileIsRefused) {
   FixedText<16> n("OTHER");
   OPNRFL(*ctx, n, true);
   EXPECT_FALSE(file.fileOpen);
-  EXPECT_NE(keys->transcript.find(" CANNOT CHAIN FILE"), std::string::npos);
+  EXPECT_TRUE(said(" CANNOT CHAIN FILE"));
 }
 
 TEST_F(DataSetFileTest, UnmappedDriveIsRefusedWithoutCreating) {
   FixedText<16> n("Q:DATA");
   OPNRFL(*ctx, n, false);  // no key is typed: the create question would run out of keys
   EXPECT_FALSE(file.fileOpen);
-  EXPECT_NE(keys->transcript.find("  CANNOT OPEN FILE \"Q:DATA.VLD      \"."), std::string::npos);
+  EXPECT_TRUE(said("  CANNOT OPEN FILE \"Q:DATA.VLD      \"."));
 }
 
 TEST_F(DataSetFileTest, IllegalNameChangesNothing) {
@@ -251,7 +249,7 @@ TEST_F(DataSetFileTest, IllegalNameChangesNothing) {
   EXPECT_TRUE(file.fileOpen);
   EXPECT_EQ(file.fileName, "A:BASE.VLD");
   EXPECT_TRUE(file.chainName.blank());
-  EXPECT_NE(keys->transcript.find(" ILLEGAL FILE NAME: ABCDEFGHIJKLM"), std::string::npos);
+  EXPECT_TRUE(said(" ILLEGAL FILE NAME: ABCDEFGHIJKLM"));
 }
 
 // A failed store of one data set leaves the others as they were: here the file may not
@@ -269,7 +267,7 @@ TEST_F(DataSetFileTest, FailedWriteLeavesOtherDataSetsIntact) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
   store("SAVE", "G4");
   setrlimit(RLIMIT_FSIZE, &old);
-  EXPECT_NE(keys->transcript.find(" WRITE ERROR IN VLD FILE."), std::string::npos);
+  EXPECT_TRUE(said(" WRITE ERROR IN VLD FILE."));
   EXPECT_EQ(fileBytes(hostPath("FAIL.VLD")), before);
   EXPECT_EQ(file.dirCount, 4);  // the slot taken stays in the directory
   open("FAIL");
@@ -290,7 +288,7 @@ TEST_F(DataSetFileTest, DamagedDataSetIsNotHalfFetched) {
   get("GOOD");
   DataSet before = ds;
   get("BROKEN");
-  EXPECT_NE(keys->transcript.find(" READ ERROR IN VLD FILE."), std::string::npos);
+  EXPECT_TRUE(said(" READ ERROR IN VLD FILE."));
   EXPECT_EQ(ds.dataSetName, "GOOD");
   EXPECT_EQ(std::memcmp(&ds.obsTime, &before.obsTime, sizeof ds.obsTime), 0);
   EXPECT_EQ(fileBytes(hostPath("BAD.VLD")), bytes);
@@ -315,7 +313,7 @@ TEST_P(DamagedFileTest, IsReportedAndLeftAsItWas) {
   FixedText<16> n("DMG");
   OPNRFL(*ctx, n, false);  // no keys: any question would end the test
   EXPECT_FALSE(file.fileOpen) << c.what;
-  EXPECT_NE(keys->transcript.find("IS DAMAGED OR NOT A DATA SET FILE"), std::string::npos) << c.what;
+  EXPECT_TRUE(said("IS DAMAGED OR NOT A DATA SET FILE")) << c.what;
   EXPECT_EQ(fileBytes(hostPath("DMG.VLD")), bytes) << c.what;
 }
 
@@ -359,14 +357,14 @@ TEST_F(DataSetFileTest, DefaultDriveDialog) {
   keys->type("b\n");
   FLEXT(*console, drive, name, "   ");
   EXPECT_EQ(drive, 'B');
-  EXPECT_NE(keys->transcript.find(" ENTER DEFAULT DRIVE NAME ( :) "), std::string::npos);
+  EXPECT_TRUE(said(" ENTER DEFAULT DRIVE NAME ( :) "));
   keys->type("\n");
   FLEXT(*console, drive, name, "   ");
   EXPECT_EQ(drive, 'B');
   keys->type("7\n");
   FLEXT(*console, drive, name, "   ");
   EXPECT_EQ(drive, 'B');
-  EXPECT_NE(keys->transcript.find(" ILLEGAL DEVICE \"7\"."), std::string::npos);
+  EXPECT_TRUE(said(" ILLEGAL DEVICE \"7\"."));
   EXPECT_EQ(keys->beeps(), 1);
 }
 

@@ -76,6 +76,13 @@ class FileFixture : public ::testing::Test {
     FixedText<8> n(name);
     FILEIO(*ctx, n, FixedText<10>("GET"));
   }
+  // Whether the console lines written so far hold text (bells left out).
+  bool said(std::string_view text) const {
+    std::string t;
+    for (char c : keys->transcript)
+      if (c != '\a') t += c;
+    return t.find(text) != std::string::npos;
+  }
   // The screen text, all 25 rows.
   std::string screen() const {
     std::string s;

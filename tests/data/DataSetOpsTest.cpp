@@ -1,0 +1,142 @@
+// Test code indices, the model-type check and menu, the well-screen check, and the
+// built-in data set.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "console/MemoryBackend.h"
+#include "data/DataSetOps.h"
+
+namespace veldo {
+namespace {
+
+TEST(Type2i, LettersAndIndices) {
+  FixedText<4> code("XYZW");
+  std::array<std::int16_t, 4> idx{};
+  TYPE2I(code, idx, false);
+  EXPECT_EQ(idx, (std::array<std::int16_t, 4>{1, 1, 1, 1}));
+  TYPE2I(code, idx, true);
+  EXPECT_EQ(code, "DCFN");
+  idx = {4, 3, 4, 3};
+  TYPE2I(code, idx, true);
+  EXPECT_EQ(code, "SCPN");
+  code.assign("VUOR");
+  TYPE2I(code, idx, false);
+  EXPECT_EQ(idx, (std::array<std::int16_t, 4>{3, 2, 2, 2}));
+}
+
+class WithConsole : public ::testing::Test {
+ protected:
+  WithConsole() {
+    auto mem = std::make_unique<MemoryBackend>();
+    keys = mem.get();
+    console = std::make_unique<Console>(std::move(mem));
+  }
+  // The messages shown, in order, as the first line of each window.
+  std::vector<std::string> messages;
+  void collect() {
+    keys->onWait = [this](const TextGrid& g) {
+      for (int r = 0; r < kRows; ++r) {
+        std::string row;
+        for (auto& c : g.cells[r]) row += static_cast<char>(c.ch);
+        for (const char* m : {"TOP OF PUMPING", "BOTTOM OF PUMPING", "TOP OF OBSERV.", "BOTTOM OF OBSERV."})
+          if (row.find(m) != std::string::npos) messages.push_back(m);
+      }
+      keys->press(key::Enter);
+    };
+  }
+  MemoryBackend* keys;
+  std::unique_ptr<Console> console;
+};
+
+TEST_F(WithConsole, ModelTypeCheck) {
+  FixedText<80> text;
+  RunFlags flags;
+  FixedText<4> code("HT64");
+  TIPEIO(*console, text, code, flags, true);
+  EXPECT_TRUE(flags.modelValid);
+  EXPECT_EQ(text.trimmed(), "               Hantush, 1964: Par. Pen. Confined Leaky Aquifer");
+  code.assign("XX99");
+  TIPEIO(*console, text, code, flags, true);
+  EXPECT_FALSE(flags.modelValid);
+  EXPECT_EQ(text.trimmed(), "INVALID MODEL TYPE");
+}
+
+TEST_F(WithConsole, ModelMenu) {
+  FixedText<80> text;
+  RunFlags flags;
+  FixedText<4> code("TH35");
+  keys->press(key::Up);  // model 1: beep, nothing changes
+  keys->type("5");       // beep
+  keys->press(key::Down);
+  keys->press(key::Enter);
+  TIPEIO(*console, text, code, flags, false);
+  EXPECT_EQ(code, "HT60");
+  EXPECT_EQ(keys->beeps(), 2);
+  EXPECT_EQ(console->readText(4, 0, 52), "         2     Hantush, 1960: Confined Leaky Aquifer");
+  EXPECT_EQ(console->readText(22, 20, 32), "Enter new Choice of Model Type: ");
+  code.assign("NU75");
+  keys->press(key::Down);  // model 4: beep
+  keys->type("3");
+  TIPEIO(*console, text, code, flags, false);
+  EXPECT_EQ(code, "HT64");
+  EXPECT_EQ(keys->beeps(), 3);
+}
+
+struct ScreenCase {
+  float h, pt, pb, ot, ob;
+  std::vector<std::string> expected;
+};
+
+TEST_F(WithConsole, ChekparChecksInOrder) {
+  const std::vector<ScreenCase> cases{
+      {100, 0, 100, 0, 100, {}},
+      {100, 100, 100, 0, 100, {"TOP OF PUMPING"}},
+      {100, 0, 101, 0, 100, {"BOTTOM OF PUMPING"}},
+      {100, 50, 40, 0, 100, {"TOP OF PUMPING", "BOTTOM OF PUMPING"}},
+      {0, 0, 0, 0, 0, {"TOP OF PUMPING", "TOP OF OBSERV."}},
+      {100, 0, 10, 60, 50, {"TOP OF OBSERV.", "BOTTOM OF OBSERV."}},
+  };
+  collect();
+  for (const ScreenCase& c : cases) {
+    DataSet ds;
+    ds.aquiferThickness = c.h;
+    ds.pumpScreenTop = c.pt;
+    ds.pumpScreenBottom = c.pb;
+    ds.obsScreenTop = c.ot;
+    ds.obsScreenBottom = c.ob;
+    messages.clear();
+    CHEKPAR(*console, ds);
+    EXPECT_EQ(messages, c.expected) << c.h << " " << c.pt << " " << c.pb;
+  }
+}
+
+TEST(DefaultDataSet, InitialContents) {
+  DataSet ds = makeDefaultDataSet();
+  EXPECT_EQ(ds.dataSetName, "DEFAULT");
+  EXPECT_EQ(ds.model.modelCode, "HT60");
+  EXPECT_EQ(ds.model.nParams, 3);
+  EXPECT_EQ(ds.nPoints, 58);
+  EXPECT_EQ(ds.nPointsTotal, 58);
+  EXPECT_EQ(ds.client.trimmed(), "Pixley, California");
+  EXPECT_EQ(ds.unitRadius, 4);
+  EXPECT_EQ(ds.model.param[0], 3.9e-5f);
+  EXPECT_EQ(ds.model.param[4], 10000.0f);
+  EXPECT_EQ(ds.screenSpare[1], 4658230.0f);
+  EXPECT_EQ(ds.obsTime[0], 6.37f);
+  EXPECT_EQ(ds.obsTime[57], 1485.0f);
+  // Evenly spaced in logarithm, drawdowns increasing, within the described range.
+  const double step = std::log(1485.0 / 6.37) / 57;
+  for (int i = 1; i < 58; ++i) {
+    EXPECT_NEAR(std::log(ds.obsTime[i] / ds.obsTime[i - 1]), step, 1e-3) << i;
+    EXPECT_GT(ds.obsDrawdown[i], ds.obsDrawdown[i - 1]) << i;
+  }
+  EXPECT_GT(ds.obsDrawdown[0], 0.003f);
+  EXPECT_LT(ds.obsDrawdown[57], 3.9f);
+  EXPECT_EQ(ds.calcDrawdown[0], 0.0f);
+  EXPECT_EQ(ds.nFlow, 0);
+}
+
+}  // namespace
+}  // namespace veldo
