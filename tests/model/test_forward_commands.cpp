@@ -118,6 +118,15 @@ TEST_F(ForwardCommands, ForwardLimitsKeepsValuesOnEmptyAnswersAndNone) {
   EXPECT_EQ(rs->forward.splinePerDecade, 5);
 }
 
+TEST_F(ForwardCommands, EscLeavesTheSettingsScreen) {
+  // Esc in the second field: the first keeps its new value, the third is not edited (no
+  // key is left for it).
+  EXPECT_EQ(run("FORWARD LIMITS", "2\n\x1b"), LoopEntry::ResultsInvalid);
+  EXPECT_FLOAT_EQ(rs->forward.divisionFactor, 2.0f);
+  EXPECT_TRUE(rs->forward.splineAll);
+  EXPECT_EQ(rs->forward.splinePerDecade, 5);
+}
+
 TEST_F(ForwardCommands, ForwardLimitsNeedsTheFullWord) {
   run("FORWARD LIMIT");
   EXPECT_EQ(shows, 1);  // taken as a calculation, listed with SHOW LIMIT
