@@ -1,0 +1,155 @@
+// INVERT 10 of each model on a 60-point test, and BATCH over a file of 20 submitted data
+// sets.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "command/CommandRegistry.h"
+#include "command/RunState.h"
+#include "console/Console.h"
+#include "console/FileSystem.h"
+#include "console/MemoryBackend.h"
+#include "data/DataSetFileIO.h"
+#include "fit/Inversion.h"
+#include "model/Calc.h"
+
+namespace {
+
+using namespace veldo;
+
+// A 60-point test of the model made by the model itself from known parameters, disturbed
+// by a few percent; the fit starts a factor 2 to 3 away.
+void makeTest(DataSet& ds, RunFlags& flags, const ForwardSettings& settings, ModelTable& table,
+              Console& console, const char* model) {
+  ds = DataSet{};
+  ds.model.modelCode.assign(model);
+  const bool unconfined = model[0] == 'N';
+  ds.testCode.assign(unconfined ? "FUON" : "FCON");
+  const std::string code(model);
+  ds.model.nParams = code == "TH35" ? 2 : code == "HT60" ? 3 : 4;
+  ds.obsRadius = 30.0f;
+  ds.testRate = 0.01f;
+  ds.aquiferThickness = 40.0f;
+  ds.pumpScreenTop = 0.0f, ds.pumpScreenBottom = 25.0f;
+  ds.obsScreenTop = 10.0f, ds.obsScreenBottom = 20.0f;
+  const float truth[] = {1e-4f, 1e-2f, unconfined ? 0.1f : 0.3f, 0.5f};
+  for (int i = 0; i < 4; ++i) ds.model.param[i] = truth[i];
+  ds.nPoints = ds.nPointsTotal = 60;
+  for (int i = 0; i < 60; ++i) ds.obsTime[i] = std::pow(10.0f, 5.0f * i / 59);
+  flags.modelComputed = false;
+  ForwardContext fwd{ds, flags, settings, table, console};
+  CALC(fwd);
+  for (int i = 0; i < 60; ++i) ds.obsDrawdown[i] = ds.calcDrawdown[i] * (1.0f + 0.03f * std::sin(2.7f * i));
+  const float away[] = {3.0f, 0.4f, 2.0f, 0.5f};
+  for (int i = 0; i < 4; ++i) ds.model.param[i] = truth[i] * away[i];
+  flags.modelComputed = false;
+}
+
+void BM_Invert10(benchmark::State& state, const char* model) {
+  Console console(std::make_unique<MemoryBackend>());
+  DataSet start, ds;
+  RunFlags flags;
+  ForwardSettings settings;
+  ModelTable table;
+  InvWork inv;
+  makeTest(start, flags, settings, table, console, model);
+  ForwardContext fwd{ds, flags, settings, table, console};
+  FitContext fc{fwd, inv};
+  int iterations = 0;
+  for (auto _ : state) {
+    ds = start;
+    flags = RunFlags{};
+    console.setCursor(0, 0);
+    console.LKILL(1);
+    iterations += INVERT(fc, 10, 1.03f, 1.0f);
+    console.LKILL(-1);
+    benchmark::DoNotOptimize(ds.model.param);
+  }
+  state.counters["iterations"] =
+      benchmark::Counter(iterations, benchmark::Counter::kAvgIterations);
+  state.counters["percentError"] = ds.fitErrorPercent;
+}
+BENCHMARK_CAPTURE(BM_Invert10, TH35, "TH35")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Invert10, HT60, "HT60")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Invert10, HT64, "HT64")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Invert10, NU75, "NU75")->Unit(benchmark::kMillisecond);
+
+// One forward calculation of the same test at the starting parameters: an INVERT step costs
+// nParams + 5 to 7 of these, and they are nearly all of its time.
+void BM_OneCalc(benchmark::State& state, const char* model) {
+  Console console(std::make_unique<MemoryBackend>());
+  DataSet ds;
+  RunFlags flags;
+  ForwardSettings settings;
+  ModelTable table;
+  makeTest(ds, flags, settings, table, console, model);
+  ForwardContext fwd{ds, flags, settings, table, console};
+  for (auto _ : state) {
+    flags.modelComputed = false;
+    CALC(fwd);
+    benchmark::DoNotOptimize(ds.fitError);
+  }
+}
+BENCHMARK_CAPTURE(BM_OneCalc, TH35, "TH35")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OneCalc, HT60, "HT60")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OneCalc, HT64, "HT64")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OneCalc, NU75, "NU75")->Unit(benchmark::kMicrosecond);
+
+// BATCH over one file of 20 submitted data sets (models as given, in turn), restored from a
+// pristine copy before every run so that each run starts from the same parameters.
+void BM_Batch20(benchmark::State& state, std::vector<const char*> models) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("veldo-bench-fit-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto backend = std::make_unique<MemoryBackend>();
+  MemoryBackend& keys = *backend;
+  Console console(std::move(backend), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
+                                          {{"VELDO_DRIVE_A", dir.string()},
+                                           {"HOME", dir.string()},
+                                           {"XDG_DATA_HOME", dir.string()},
+                                           {"XDG_CONFIG_HOME", dir.string()}})));
+  RunState rs(console);
+  rs.file.defaultDrive = 'A';
+  FileContext files{rs.dataSet, rs.flags, rs.file, console, rs.keyboard};
+  keys.type("Y");
+  FixedText<16> name("A:BENCH");
+  OPNRFL(files, name, false);
+  keys.clearKeys();
+  for (int k = 0; k < 20; ++k) {
+    makeTest(rs.dataSet, rs.flags, rs.forward, rs.modelTable, console, models[k % models.size()]);
+    rs.dataSet.dataSetName.assign("SET" + std::to_string(k + 1));
+    rs.flags.equivRequested = false;
+    FixedText<8> n = rs.dataSet.dataSetName;
+    FILEIO(files, n, FixedText<10>("SUBMIT"));
+  }
+  rs.file.fileOpen = false;
+  const auto path = dir / "BENCH.VLD";
+  const auto pristine = dir / "pristine";
+  std::filesystem::copy_file(path, pristine, std::filesystem::copy_options::overwrite_existing);
+
+  CommandRegistry registry;
+  registerFitCommands(registry);
+  const CommandHandler& batch = *registry.find("BATCH");
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::copy_file(pristine, path, std::filesystem::copy_options::overwrite_existing);
+    keys.transcript.clear();
+    console.clearScreen();
+    rs.cmdOperand.fill(' ');
+    rs.cmdFile.assign("A:BENCH");
+    state.ResumeTiming();
+    batch(rs);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK_CAPTURE(BM_Batch20, TH35, std::vector<const char*>{"TH35"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Batch20, Confined, std::vector<const char*>{"TH35", "HT60", "HT64"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
