@@ -254,10 +254,7 @@ const BitmapFont::Glyph* BitmapFont::glyph(char32_t codePoint) const {
 
 bool BitmapFont::pixel(char32_t codePoint, int x, int y) const {
   const Glyph* g = glyph(codePoint);
-  if (!g) return false;
-  const int gx = x - g->left, gy = y - g->top;
-  if (gx < 0 || gy < 0 || gx >= g->width || gy >= g->rows) return false;
-  return g->bits[static_cast<std::size_t>(gy) * g->width + gx] != 0;
+  return g && g->at(x, y);
 }
 
 // --- the Terminus sizes ------------------------------------------------------------------
@@ -397,13 +394,16 @@ void paintTextCell(Surface& s, int x, int y, int w, int h, unsigned char ch, int
   }
   const char32_t cp = cp437ToUnicode(ch);
   if (cp == 0 || cp == ' ') return;
+  const BitmapFont::Glyph* g = font->glyph(cp);
+  if (!g) return;
   const int fw = font->width(), fh = font->height();
   if (fw <= w && fh <= h) {
     // Centred in the cell.
     const int ox = x + (w - fw) / 2, oy = y + (h - fh) / 2;
-    for (int gy = 0; gy < fh; ++gy)
-      for (int gx = 0; gx < fw; ++gx)
-        if (font->pixel(cp, gx, gy)) s.setPixel(ox + gx, oy + gy, fgc);
+    for (int gy = 0; gy < g->rows; ++gy)
+      for (int gx = 0; gx < g->width; ++gx)
+        if (g->bits[static_cast<std::size_t>(gy) * g->width + gx])
+          s.setPixel(ox + g->left + gx, oy + g->top + gy, fgc);
     return;
   }
   // A cell smaller than every font: each cell pixel takes the font pixels it covers.
@@ -413,7 +413,7 @@ void paintTextCell(Surface& s, int x, int y, int w, int h, unsigned char ch, int
       const int gx0 = cx * fw / w, gx1 = std::max(gx0 + 1, (cx + 1) * fw / w);
       bool on = false;
       for (int gy = gy0; gy < gy1 && !on; ++gy)
-        for (int gx = gx0; gx < gx1 && !on; ++gx) on = font->pixel(cp, gx, gy);
+        for (int gx = gx0; gx < gx1 && !on; ++gx) on = g->at(gx, gy);
       if (on) s.setPixel(x + cx, y + cy, fgc);
     }
   }

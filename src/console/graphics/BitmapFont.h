@@ -32,12 +32,19 @@ class BitmapFont {
   // point the font lacks is drawn as the font's default character.
   bool pixel(char32_t codePoint, int x, int y) const;
 
- private:
   struct Glyph {
     int left = 0, width = 0, top = 0, rows = 0;  // bitmap box inside the cell
     std::vector<std::uint8_t> bits;            // rows x width, one byte per pixel
+    bool at(int x, int y) const {              // (x, y) in the cell
+      const int gx = x - left, gy = y - top;
+      return gx >= 0 && gy >= 0 && gx < width && gy < rows &&
+             bits[static_cast<std::size_t>(gy) * width + gx] != 0;
+    }
   };
+  // The glyph of the code point, or of the default character; nullptr when neither exists.
   const Glyph* glyph(char32_t codePoint) const;
+
+ private:
   int width_ = 0, height_ = 0, ascent_ = 0;
   char32_t defaultChar_ = ' ';
   std::unordered_map<char32_t, Glyph> glyphs_;
