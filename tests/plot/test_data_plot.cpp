@@ -130,3 +130,122 @@ TEST(SHRINK, ReducesAPlateThatDoesNotFitTheScreen) {
 
 }  // namespace
 }  // namespace veldo
+
+namespace veldo {
+namespace {
+
+using test::PlotBench;
+
+// Index of the first text event with this text after event `from`, or -1.
+int textAfter(const PlotBench& b, const std::string& text, int from) {
+  for (int i = from; i < static_cast<int>(b.recorder.events.size()); ++i)
+    if (b.recorder.events[i].kind == PenEvent::Kind::Text && b.recorder.events[i].text == text) return i;
+  return -1;
+}
+
+// Variable rate, 1..100 min: three decades of 8.5/3 inch; data 0.5..5 ft in decades
+// 10^-1..10^1 of 3.0/2 inch; the schedule 100..200 gal/min in the decade 10^2..10^3 of
+// 2 inch under it. The data plot stands on the flow plot: origins 1.25 and 1.25 + 2.
+TEST(PLOTD, VariableRateTestGetsItsFlowRatePlot) {
+  PlotBench b;
+  b.ds.testCode = "VCON";
+  b.ds.unitFlowVolume = 4;  // gal
+  b.ds.unitFlowTime = 2;    // min
+  b.setPoints({1, 10, 100}, {0.5f, 2, 5});
+  b.ds.flowTime[0] = 10;
+  b.ds.flowRate[0] = 100;
+  b.ds.flowTime[1] = 50;
+  b.ds.flowRate[1] = 200;
+  b.ds.nFlow = b.ds.nFlowTotal = 2;
+  PLOTD(b.pc, false, false, true, "");
+  const AxisSettings& a = b.ds.axes;
+  EXPECT_EQ(a.xDivCount, 3);
+  EXPECT_EQ(a.yDivCount, 2);
+  EXPECT_FLOAT_EQ(a.yDivSize, 1.5f);
+  EXPECT_TRUE(a.altYLog);
+  EXPECT_EQ(a.altYMinorCount, 2);
+  EXPECT_EQ(a.altYDivCount, 1);
+  EXPECT_FLOAT_EQ(a.altYDivSize, 2.0f);
+
+  const int dataOrigin = b.findPen(1.125f, 3.25f, -3);
+  const int flowOrigin = b.findPen(1.125f, 1.25f, -3);
+  ASSERT_GE(dataOrigin, 0);
+  ASSERT_GT(flowOrigin, dataOrigin);
+  // The time numbers and title belong to the flow plot only.
+  EXPECT_EQ(textAfter(b, "100", 0), textAfter(b, "100", flowOrigin));
+  EXPECT_GT(textAfter(b, "Time (min)", flowOrigin), flowOrigin);
+  EXPECT_GT(textAfter(b, "FLOW RATE(gal/min)", flowOrigin), flowOrigin);
+  // The schedule point (10 min, 100 gal/min) sits on the flow plot's lower edge.
+  EXPECT_GT(b.findPen(8.5f / 3 - 0.03f, -0.03f, 3, flowOrigin), flowOrigin);
+  // Both axis sets are back in place afterwards.
+  EXPECT_FLOAT_EQ(b.ds.axes.yDivSize, 1.5f);
+}
+
+// Linear axes 0..7.3 min and 0..1.2 ft: 8 steps of 1 min (8.5/8 inch), 5 of 0.25 ft (1 inch).
+TEST(PLOTD, LinearAxesCarryTheirNumbers) {
+  PlotBench b;
+  b.ds.axes.xLog = b.ds.axes.yLog = false;
+  b.setPoints({0.5f, 3, 7.3f}, {0.1f, 0.7f, 1.2f});
+  PLOTD(b.pc, false, false, true, "");
+  const AxisSettings& a = b.ds.axes;
+  EXPECT_EQ(a.xDivCount, 8);
+  EXPECT_FLOAT_EQ(a.xStep, 1.0f);
+  EXPECT_EQ(a.yDivCount, 5);
+  EXPECT_FLOAT_EQ(a.yStep, 0.25f);
+  const PenEvent* one = b.findText("1");
+  ASSERT_NE(one, nullptr);
+  EXPECT_NEAR(one->x, 1.0625f - 0.645f * 0.12f, 1e-5f);
+  EXPECT_NEAR(one->y, -0.12f - 2.7f * 0.12f, 1e-5f);
+  const PenEvent* quarter = b.findText("0.25");
+  ASSERT_NE(quarter, nullptr);
+  EXPECT_NEAR(quarter->x, -0.12f - 4.5f * 1.29f * 0.12f, 1e-5f);
+  EXPECT_NEAR(quarter->y, 1.0f - 0.75f * 0.12f, 1e-5f);
+  EXPECT_NE(b.findText("0.75"), nullptr);
+  // A minor tick (5 per division) halfway between 0 and 1 min: at 0.2 x 1.0625.
+  EXPECT_GE(b.findPen(0.2125f, 0, 3), 0);
+}
+
+// The log y axis increasing downwards: the frame hangs below the origin, which moves up
+// by the plot height.
+TEST(PLOTD, DownwardAxisHangsTheFrameBelowTheOrigin) {
+  PlotBench b;
+  b.ds.axes.yDown = true;
+  b.setPoints({1, 10, 100, 1000}, {0.1f, 1, 3, 10});
+  PLOTD(b.pc, false, false, true, "");
+  EXPECT_FLOAT_EQ(b.ds.axes.yDivSize, -1.25f);
+  ASSERT_GE(b.findPen(1.125f, 6.25f, -3), 0);
+  const PenEvent* one = b.findText("1");
+  ASSERT_NE(one, nullptr);
+  EXPECT_NEAR(one->y, -5.0f - 0.12f - 3.9f * 0.12f, 1e-5f);  // under the lower edge
+  // (10 min, 1 ft) lies two decades below the top.
+  EXPECT_GE(b.findPen(2.125f - 0.03f, -2.5f - 0.03f, 3), 0);
+}
+
+TEST(PLOTD, MaskedPointsAreCrosses) {
+  PlotBench b;
+  b.setPoints({1, 10, 100, 1000}, {0.1f, 1, 3, 10}, 2);
+  PLOTD(b.pc, false, false, true, "");
+  const float px = 2 * 2.125f, py = (std::log10(3.0f) + 2) * 1.25f;
+  const int cross = b.findPen(px - 0.03f, py + 0.03f, 3);
+  ASSERT_GE(cross, 0);
+  EXPECT_EQ(b.findPen(px + 0.03f, py - 0.03f, 2, cross), cross + 1);
+  // No square there: a square would start with its lower edge.
+  const int lowerLeft = b.findPen(px - 0.03f, py - 0.03f, 3);
+  ASSERT_GE(lowerLeft, 0);
+  EXPECT_LT(b.findPen(px + 0.03f, py - 0.03f, 2, lowerLeft), 0);
+}
+
+TEST(PLOTD, CtrlKStopsTheDrawing) {
+  PlotBench b;
+  b.setPoints({1, 10, 100, 1000}, {0.1f, 1, 3, 10});
+  b.console.LKILL(1);
+  b.keys->press(key::ctrl('K'));  // pressed while the plot is being drawn
+  PLOTD(b.pc, false, false, true, "");
+  b.console.LKILL(-1);
+  // The grid stopped after its first horizontal line: no axis numbers, but the plot ended.
+  EXPECT_EQ(b.findText("1000"), nullptr);
+  EXPECT_EQ(b.events(PenEvent::Kind::Pen).back().pen, 0);
+}
+
+}  // namespace
+}  // namespace veldo
