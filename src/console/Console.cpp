@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/FileSystem.h"
+#include "console/graphics/BitmapFont.h"
 #include "console/graphics/Surface.h"
 
 namespace veldo {
@@ -61,6 +62,7 @@ Console::Console(std::unique_ptr<ConsoleBackend> backend, std::unique_ptr<FileSy
     : backend_(std::move(backend)),
       files_(files ? std::move(files) : std::make_unique<FileSystem>()),
       slots_(std::make_unique<std::array<Slot, kWindowSlots>>()) {
+  glyphPainter = paintTextCell;
   for (auto& row : grid_.cells) row.fill(Cell{' ', clearAttr_});
 }
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/FileSystem.h"
 #include "console/Keys.h"
 
 namespace veldo {
@@ -39,7 +40,7 @@ struct TextGrid {
   int videoMode = 2;                 // 2 = 80 x 25 text
 };
 
-class FileSystem;
+
 class Surface;  // the graphics pixel surface of the screen plots (console/graphics/Surface.h)
 
 // The end of the run (EXIT, Ctrl-C, or a script that ran out of keys). Thrown through the

@@ -276,6 +276,21 @@ struct TerminalBackend::Impl {
       if (k == static_cast<wint_t>(KEY_F(i))) return key::make(key::scan::F1 + i - 1, 0);
     if (k == static_cast<wint_t>(KEY_F(11))) return key::make(0x85, 0);
     if (k == static_cast<wint_t>(KEY_F(12))) return key::make(0x86, 0);
+    // Cursor keys with Shift, Ctrl or Alt come as extended keys named like "kRIT5"; they
+    // count as the plain key.
+    if (const char* name = keyname(static_cast<int>(k))) {
+      static const std::pair<const char*, key::Code> kModified[] = {
+          {"kRIT", key::Right}, {"kLFT", key::Left}, {"kUP", key::Up},   {"kDN", key::Down},
+          {"kHOM", key::Home},  {"kEND", key::End},  {"kPRV", key::PgUp}, {"kNXT", key::PgDn},
+          {"kDC", key::Del},    {"kIC", key::Ins}};
+      const std::string n(name);
+      for (const auto& [prefix, code] : kModified) {
+        const std::string p(prefix);
+        if (n.size() > p.size() && n.compare(0, p.size(), p) == 0 &&
+            std::isdigit(static_cast<unsigned char>(n[p.size()])))
+          return code;
+      }
+    }
     return 0;
   }
 
@@ -285,6 +300,45 @@ struct TerminalBackend::Impl {
     if (c < 128) return keyForChar(static_cast<char>(c));
     const int pc = unicodeToCp437(static_cast<char32_t>(c));
     return pc < 0 ? 0 : key::make(0, pc);
+  }
+
+  // The rest of a cursor or function key sequence that curses did not know (a terminal
+  // that sends ESC [ A whatever keypad mode it is in): ESC [ or ESC O has been read.
+  key::Code escapeSequence(char introducer) {
+    std::string params;
+    wint_t c = 0;
+    for (int i = 0; i < 16; ++i) {
+      wtimeout(stdscr, 30);
+      if (wget_wch(stdscr, &c) != OK) return introducer == 'O' ? key::alt('O') : key::Esc;
+      if (c >= 0x40 && c <= 0x7E) break;
+      params.push_back(static_cast<char>(c));
+    }
+    // Modifiers (";5" and the like) are ignored: Ctrl-Up is Up.
+    const std::string first = params.substr(0, params.find(';'));
+    switch (c) {
+      case 'A': return key::Up;
+      case 'B': return key::Down;
+      case 'C': return key::Right;
+      case 'D': return key::Left;
+      case 'E': return key::Centre;
+      case 'H': return key::Home;
+      case 'F': return key::End;
+      case 'M': return key::Enter;
+      case 'P': return key::F1;
+      case 'Q': return key::F2;
+      case 'R': return key::F3;
+      case 'S': return key::F4;
+      case '~': break;
+      default: return 0;
+    }
+    static const std::pair<const char*, key::Code> kTilde[] = {
+        {"1", key::Home}, {"2", key::Ins},  {"3", key::Del},  {"4", key::End},  {"5", key::PgUp},
+        {"6", key::PgDn}, {"7", key::Home}, {"8", key::End},  {"11", key::F1},  {"12", key::F2},
+        {"13", key::F3},  {"14", key::F4},  {"15", key::F5},  {"17", key::F6},  {"18", key::F7},
+        {"19", key::F8},  {"20", key::F9},  {"21", key::F10}};
+    for (const auto& [code, k] : kTilde)
+      if (first == code) return k;
+    return 0;
   }
 
   // One key from the terminal; 0 when none (not waiting) or one that means nothing here.
@@ -305,6 +359,7 @@ struct TerminalBackend::Impl {
       wtimeout(stdscr, 30);
       wint_t n = 0;
       const int rc2 = wget_wch(stdscr, &n);
+      if (rc2 == OK && (n == '[' || n == 'O')) return escapeSequence(static_cast<char>(n));
       if (rc2 == OK) {
         if (n < 128 && std::isalpha(static_cast<int>(n)))
           return key::alt(static_cast<char>(std::toupper(static_cast<int>(n))));
