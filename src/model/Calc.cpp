@@ -23,12 +23,13 @@ constexpr std::string_view kCalculating = "CALCULATING -<ctrl-K> to ABORT";
 // "WORKING" in the middle of the text screen over cells that are put back afterwards.
 class ProgressMessage {
  public:
-  ProgressMessage(Console& console, bool interpretationScreen)
-      : console_(console), onInterpretation_(interpretationScreen) {}
+  ProgressMessage(Console& console, bool interpretationScreen,
+                  const std::function<void(int)>& selectPenColour)
+      : console_(console), onInterpretation_(interpretationScreen), selectPen_(selectPenColour) {}
 
   void show() {
     if (onInterpretation_) {
-      console_.setTextColour(11);
+      if (selectPen_) selectPen_(11);
       console_.writeText(22, 9, kCalculating);
     } else {
       CTMPDS(console_, 12, 36, saved_, kWorking, attribute());
@@ -48,6 +49,7 @@ class ProgressMessage {
 
   Console& console_;
   bool onInterpretation_;
+  const std::function<void(int)>& selectPen_;
   std::array<Cell, kWorking.size()> saved_{};
 };
 
@@ -112,7 +114,7 @@ void CALC(ForwardContext& ctx) {
   CalcSetup s = prepareCalc(ds, ctx.settings);
   ModelEvaluator model(s, ctx.settings, ctx.table, aborted, print);
 
-  ProgressMessage progress(console, flags.equivRequested);
+  ProgressMessage progress(console, flags.equivRequested, ctx.selectPenColour);
   progress.show();
 
   if (ctx.settings.splineAll) {

@@ -1,6 +1,8 @@
 #pragma once
 // The forward calculation: the model curve and the fitting error of the current data set.
 
+#include <functional>
+
 #include "console/Console.h"
 #include "data/DataSet.h"
 #include "data/RunFlags.h"
@@ -16,6 +18,10 @@ struct ForwardContext {
   const ForwardSettings& settings;
   ModelTable& table;
   Console& console;  // progress message, Ctrl-K polling (console.LKILL(0))
+  // Selects the screen pen colour (PENCLR). The interpretation screen (flags.equivRequested)
+  // passes its pen here: CALC selects colour 11 before its progress line on that screen.
+  // Elsewhere it may stay empty.
+  std::function<void(int)> selectPenColour = {};
 };
 
 // No-op while flags.modelComputed is set. On completion calcDrawdown(1..nPointsTotal),

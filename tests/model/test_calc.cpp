@@ -302,7 +302,12 @@ TEST_F(CalcTheis, InterpretationScreenShowsItsOwnLine) {
   siTest("FCON", "TH35");
   flags.equivRequested = true;
   armWithCtrlKWaiting();
-  calc();
+  int pen = 0;
+  flags.modelComputed = false;
+  ForwardContext ctx = context();
+  ctx.selectPenColour = [&pen](int colour) { pen = colour; };
+  CALC(ctx);
+  EXPECT_EQ(pen, 11);
   EXPECT_EQ(console->readText(22, 9, 30), "CALCULATING -<ctrl-K> to ABORT");
   console->LKILL(-1);
   calc();
