@@ -115,10 +115,6 @@ void closeRangeWindow(Keyboard& kb) {
   kb.field.errorSlot = -1;
 }
 
-bool inIntRange(int v, int imin, int imax) {
-  return v > kNoneShownInt || imax <= imin || (imin <= v && v <= imax);
-}
-
 // Step 1 of every getter: the field-editor flags for this field.
 void prepareField(Keyboard& kb, int row, int col, FieldEntry entry) {
   FieldEditor& f = kb.field;
@@ -273,89 +269,91 @@ void STREFS(Console& console, int row, int col, std::span<char> str) {
   paintFieldAttributes(console, row, col, old);
 }
 
-void GETFPN(Keyboard& kb, int row, int col, float& value, int width, float vmin, float vmax,
-            FieldEntry entry) {
+namespace {
+
+// What distinguishes the real and the integer field: how many characters are read, the
+// unknown value and the limit from which values count as unknown, and the number forms.
+struct RealKind {
+  using Value = float;
+  static constexpr int kTextLength = 12;
+  static constexpr float kUnknown = kUnknownReal;
+  static constexpr float kNoneShown = kNoneShownReal;
+  static bool read(std::string_view text, float& v) { return readRealField(text, v); }
+  static void out(Console& c, int row, int col, float v, int width) { FPNOUT(c, row, col, v, width); }
+};
+
+struct IntKind {
+  using Value = int;
+  static constexpr int kTextLength = 10;
+  static constexpr int kUnknown = kUnknownInt;
+  static constexpr int kNoneShown = kNoneShownInt;
+  static bool read(std::string_view text, int& v) {
+    std::int32_t r = 0;
+    if (!readIntField(text, r) || r < -32768 || r > 32767) return false;
+    v = r;
+    return true;
+  }
+  static void out(Console& c, int row, int col, int v, int width) { INTOUT(c, row, col, v, width); }
+};
+
+// The field getter: edit, take NONE/UNKNOWN, read the number, check the range (with the
+// error window), and show the accepted value.
+template <typename Kind>
+void getNumber(Keyboard& kb, int row, int col, typename Kind::Value& value, int width,
+               typename Kind::Value vmin, typename Kind::Value vmax, FieldEntry entry) {
+  using Value = typename Kind::Value;
   Console& console = kb.console;
   prepareField(kb, row, col, entry);
   const int editWidth = width > 18 ? 20 : width;
   const std::vector<Attr> old = fieldAttributes(console, row, col, editWidth);
   console.paintAttributes(row, col, editWidth, console.color(2));
   console.setCursor(row, col);
-  FixedText<12> text;
+  FixedText<Kind::kTextLength> text;
   for (;;) {
     EBDLIN(kb, std::span<char>(text.c));
-    float v = value;
-    FixedText<12> upper = text;
+    Value v = value;
+    FixedText<Kind::kTextLength> upper = text;
     for (char& c : upper.c) c = toUpper(c);
     if (text.blank()) {
       // an empty answer keeps the value
     } else if (LCUQEQ(upper.view(), "None ", 5) || LCUQEQ(upper.view(), "Unknown ", 8)) {
-      v = kUnknownReal;
-    } else if (!readRealField(text.view(), v)) {
+      v = Kind::kUnknown;
+    } else if (!Kind::read(text.view(), v)) {
       console.beep();
-      FPNOUT(console, row, col, value, width);
+      Kind::out(console, row, col, value, width);
       continue;
-    } else if (!(v > kNoneShownReal || vmax <= vmin || (vmin <= v && v <= vmax))) {
+    } else if (!(v > Kind::kNoneShown || vmax <= vmin || (vmin <= v && v <= vmax))) {
       openRangeWindow(kb, row, col, [&](int r, int left) {
-        FPNOUT(console, r, left + 2, vmin, 8);
-        if (vmax >= kNoneShownReal)
+        Kind::out(console, r, left + 2, vmin, 8);
+        if (vmax >= Kind::kNoneShown)
           console.writeText(r, left + 15, "INFINITY");
         else
-          FPNOUT(console, r, left + 15, vmax, 8);
+          Kind::out(console, r, left + 15, vmax, 8);
       });
       console.beep();
       continue;
     }
     paintFieldAttributes(console, row, col, old);
     value = v;
-    FPNOUT(console, row, col, value, width);
+    Kind::out(console, row, col, value, width);
     kb.field.fieldStripRight = false;
     closeRangeWindow(kb);
     return;
   }
 }
 
+}  // namespace
+
+void GETFPN(Keyboard& kb, int row, int col, float& value, int width, float vmin, float vmax,
+            FieldEntry entry) {
+  getNumber<RealKind>(kb, row, col, value, width, vmin, vmax, entry);
+}
+
 void GETINT(Keyboard& kb, int row, int col, std::int16_t& ivalue, int width, int imin, int imax,
             FieldEntry entry) {
-  Console& console = kb.console;
-  prepareField(kb, row, col, entry);
-  const int editWidth = width > 18 ? 20 : width;
-  const std::vector<Attr> old = fieldAttributes(console, row, col, editWidth);
-  console.paintAttributes(row, col, editWidth, console.color(2));
-  console.setCursor(row, col);
-  FixedText<10> text;
-  for (;;) {
-    EBDLIN(kb, std::span<char>(text.c));
-    int v = ivalue;
-    FixedText<10> upper = text;
-    for (char& c : upper.c) c = toUpper(c);
-    std::int32_t read = 0;
-    if (text.blank()) {
-      // an empty answer keeps the value
-    } else if (LCUQEQ(upper.view(), "None ", 5) || LCUQEQ(upper.view(), "Unknown ", 8)) {
-      v = kUnknownInt;
-    } else if (!readIntField(text.view(), read) || read < -32768 || read > 32767) {
-      console.beep();
-      INTOUT(console, row, col, ivalue, width);
-      continue;
-    } else if (v = read; !inIntRange(v, imin, imax)) {
-      openRangeWindow(kb, row, col, [&](int r, int left) {
-        INTOUT(console, r, left + 2, imin, 8);
-        if (imax >= kNoneShownInt)
-          console.writeText(r, left + 15, "INFINITY");
-        else
-          INTOUT(console, r, left + 15, imax, 8);
-      });
-      console.beep();
-      continue;
-    }
-    paintFieldAttributes(console, row, col, old);
-    ivalue = static_cast<std::int16_t>(v);
-    INTOUT(console, row, col, ivalue, width);
-    kb.field.fieldStripRight = false;
-    closeRangeWindow(kb);
-    return;
-  }
+  int v = ivalue;
+  getNumber<IntKind>(kb, row, col, v, width, imin, imax, entry);
+  ivalue = static_cast<std::int16_t>(v);
 }
 
 void GETSTR(Keyboard& kb, int row, int col, std::span<char> text, FieldEntry entry) {
