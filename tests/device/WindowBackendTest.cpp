@@ -10,6 +10,8 @@
 
 #include "XvfbDisplay.h"
 #include "console/KeyNames.h"
+#include "console/MemoryBackend.h"
+#include "console/graphics/PlotWindowRelay.h"
 #include "console/graphics/BitmapFont.h"
 #include "device/Pen.h"
 #include "device/StrokeFont.h"
@@ -162,6 +164,33 @@ TEST_F(WindowTest, BeepTakesAboutItsTime) {
   const auto start = SDL_GetTicks();
   console_->beep();
   EXPECT_GE(SDL_GetTicks() - start, 50u);  // 60 ms, with or without an audio device
+}
+
+}  // namespace
+}  // namespace veldo
+
+namespace veldo {
+namespace {
+
+TEST(PlotWindowRelay, PlotsOpenAWindowWhoseKeysCountAsTyped) {
+  test::XvfbDisplay display;
+  if (!display.ready()) GTEST_SKIP() << display.why();
+  auto* mem = new MemoryBackend;
+  auto relay = withPlotWindow(std::unique_ptr<ConsoleBackend>(mem));
+  TextGrid grid;
+  relay->present(grid, nullptr);
+  EXPECT_EQ(mem->presents, 1);
+  Surface plot(640, 480);
+  plot.setPixel(5, 5, 14);
+  relay->present(grid, &plot);  // the terminal shows it too, and a window opens
+  EXPECT_EQ(mem->presents, 2);
+  ScreenWindow::injectKeyDown(SDLK_F1, SDL_SCANCODE_F1, 0);
+  EXPECT_EQ(relay->readKey(true), key::F1);
+  mem->pressAhead(key::Esc);  // typed in the terminal meanwhile
+  EXPECT_EQ(relay->readKey(true), key::Esc);
+  relay->present(grid, nullptr);  // back to text: the window closes, keys are the terminal's
+  mem->press(key::Enter);
+  EXPECT_EQ(relay->readKey(true), key::Enter);
 }
 
 }  // namespace
