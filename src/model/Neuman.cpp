@@ -188,7 +188,16 @@ double FNEU75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
     const double gn2 = gam * gam;
     const double un = pp * po * (1.0 - expOrZero(-tsBeta * (y2 + gn2))) /
                       ((y2 - (1.0 + sigma) * gn2 - (y2 + gn2) * (y2 + gn2) / sigma) * cn);
+    // A term whose screen factors happen to vanish (a piezometer or a screen end at a node
+    // of this mode) says nothing about the terms after it: it is added, but it neither ends
+    // the series nor becomes a step of the accelerated sequence (a repeated partial sum
+    // makes every Shanks entry built on it equal to that sum, which then looks converged).
+    const double envObs = piezometer ? 1.0 : std::fmin(1.0, 2.0 / (screenLen * gam));
+    const double envPump = (l == 0.0 || (d == 0.0 && l == 1.0))
+                               ? std::fabs(pp)
+                               : std::fmin(2.0, gam * (l - d)) / ((l - d) * std::fabs(sn));
     s.nPartialSum += un;
+    if (std::fabs(pp * po) < 0.05 * envObs * envPump) continue;
     recent.add(s.nPartialSum, un);
     if (std::fabs(un) <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
       s.nSeriesValue = s.nPartialSum;

@@ -10,6 +10,7 @@
 #include "model/HankelFilter.h"
 #include "model/Neuman.h"
 #include "model/WellFunction.h"
+#include "reference_model.h"
 
 namespace veldo {
 namespace {
@@ -218,8 +219,8 @@ TEST(Xneu75, MidDepthPiezometerStaysWithThePartialSums) {
   PenetrationGeometry at = g;
   at.nTsBeta = 1.0 * g.nBeta;
   const double f = FNEU75(282.76f, at, s);
-  EXPECT_GT(f, 0.0);
-  EXPECT_LT(f, 0.02);
+  const double ref = reference::refFneu(282.76f, {0.01, 0.1, 0, 1, 0, 0, 0.5}, at.nTsBeta);
+  EXPECT_NEAR(f, ref, 0.02 * ref);
   float prev = 0.0f;
   for (float ts : {1.0f, 3.0f, 10.0f, 30.0f, 100.0f}) {
     const float sd = XNEU75(ts, g, out.hooks());
@@ -227,6 +228,38 @@ TEST(Xneu75, MidDepthPiezometerStaysWithThePartialSums) {
     EXPECT_LT(sd, 2.05f) << ts;
     EXPECT_GT(sd, prev) << ts;  // drawdown grows with time
     prev = sd;
+  }
+}
+
+// A piezometer at depth 0.8 below a screen from 0.2 to 0.6: the third mode's factors
+// vanish (cos(0.2 gamma) = 0), and that term must not end the series.
+TEST(Xneu75, VanishingModeDoesNotEndTheSeries) {
+  const reference::UnconfinedCase c{0.01, 0.1, 0.2, 0.6, 0, 0, 0.8};
+  const PenetrationGeometry g = unconfined(c.sigma, c.beta, c.d, c.l, c.dObs, c.lObs, c.z);
+  for (float y : {2.0f, 10.0f, 20.0f}) {
+    PenetrationGeometry at = g;
+    at.nTsBeta = 100 * g.nBeta;
+    NeumanSeries s;
+    const double ref = reference::refFneu(y, c, at.nTsBeta);
+    EXPECT_NEAR(FNEU75(y, at, s), ref, 0.005 * ref + 1e-6) << y;
+  }
+}
+
+// Depths are below the top for the observation point as for the pumping screen; checked
+// against the transform computed by quadrature, for geometries that are not symmetric
+// about mid-depth.
+TEST(Xneu75, AsymmetricScreensMatchQuadrature) {
+  Lines out;
+  // As heights above the base these would give 2.50 and 2.00: far outside the tolerances.
+  // (A piezometer within the screen's depth range takes the roots series' largest error.)
+  const struct {
+    reference::UnconfinedCase c;
+    double tol;
+  } cases[] = {{{0.01, 0.1, 0, 0.5, 0, 0.5, 0}, 1e-3}, {{0.01, 0.1, 0, 0.3, 0, 0, 0.15}, 1e-2}};
+  for (const auto& [c, tol] : cases) {
+    const PenetrationGeometry g = unconfined(c.sigma, c.beta, c.d, c.l, c.dObs, c.lObs, c.z);
+    const double ref = reference::refNeuman(1000.0, c);
+    EXPECT_NEAR(XNEU75(1000.0f, g, out.hooks()), ref, tol * ref) << c.l << " " << c.z;
   }
 }
 
