@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,8 +54,10 @@ class FileFixture : public ::testing::Test {
     std::filesystem::remove_all(dir, ec);
   }
 
-  virtual std::map<std::string, std::string> env() {
+  // The installed sample is looked for in share/ (empty unless a test puts one there).
+  std::map<std::string, std::string> env() {
     return {{"VELDO_DRIVE_A", (dir / "a").string()},
+            {"VELDO_SHARE_DIR", (dir / "share").string()},
             {"XDG_DATA_HOME", (dir / "home").string()},
             {"HOME", (dir / "home").string()}};
   }
