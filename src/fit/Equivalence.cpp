@@ -89,8 +89,11 @@ SearchEnd ESEARC(FitContext& fc, const EquivWork& ew, int j, float& step, float 
     return end;
   };
 
-  // A parameter of zero never moves; nothing to search.
-  if (bestJ == 0.0f || !std::isfinite(bestJ)) return bestFit(SearchEnd::OutOfRange);
+  // A parameter of zero never moves, and without a finite level no model can be judged:
+  // nothing to search.
+  if (bestJ == 0.0f || !std::isfinite(bestJ) || !std::isfinite(acceptLevel) ||
+      !std::isfinite(tolerance))
+    return bestFit(SearchEnd::OutOfRange);
 
   // Three trial points along the search, X1 on the best-fit side, X3 outward. Every search
   // starts from its own state: no proposal from an interpolation yet.

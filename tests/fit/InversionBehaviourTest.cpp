@@ -159,9 +159,20 @@ TEST_P(HostileInput, FitEndsWithFiniteParameters) {
   w.console.LKILL(-1);
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(std::isfinite(w.param()[i])) << i;
-    if (before[i] == 0.0f) EXPECT_EQ(w.param()[i], 0.0f) << i;
+    if (before[i] == 0.0f) {
+      EXPECT_EQ(w.param()[i], 0.0f) << i;
+    }
   }
   EXPECT_NE(screenText(w).find("ITERATIONS"), std::string::npos);
+  // The quiet equivalence analysis of what came out ends too, back at the fit.
+  if (w.flags.resolutionValid) {
+    const auto fitted = w.param();
+    w.flags.submitted = true;
+    PARBND(w.fc, nullptr);
+    EXPECT_EQ(w.param(), fitted);
+    for (int m = 0; m < 6; ++m)
+      for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(w.ds.eqModel[m][i])) << m << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, HostileInput, ::testing::ValuesIn(kHostile),
