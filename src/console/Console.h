@@ -78,6 +78,9 @@ class ConsoleBackend {
   // Give the screen and keyboard to another program (SHELL) and take them back after.
   virtual void suspend() {}
   virtual void resume() {}
+  // Whether the user types into this backend's own keyboard (a raw terminal). Only then is
+  // the break key latched; elsewhere an interrupt ends the program as usual.
+  virtual bool interactive() const { return false; }
 };
 
 class Console {
@@ -177,6 +180,11 @@ class Console {
 
   // Ctrl-K polling of long computations: mode > 0 arms, < 0 disarms, 0 polls.
   bool LKILL(int mode);
+
+  // The break key (SIGINT) only sets the break latch from now on, on an interactive
+  // backend; the keyboard's Ctrl-C reaches the program as a key anyway.
+  void installBreakHandler();
+  static bool breakLatched();
 
   // Ends the run with the stop text (throws ProgramStop).
   [[noreturn]] void stop(std::string_view stopText, int status = 0);

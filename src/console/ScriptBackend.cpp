@@ -1,5 +1,6 @@
 #include "console/ScriptBackend.h"
 
+#include <algorithm>
 #include <fstream>
 #include <istream>
 #include <ostream>
@@ -64,25 +65,50 @@ ScriptBackend::ScriptBackend(std::vector<key::Code> keys, std::ostream& out, std
 
 ScriptBackend::~ScriptBackend() { finishTranscript(); }
 
+
 void ScriptBackend::finishTranscript() {
   if (lineRow_ >= 0) endLine();
   out_.flush();
 }
 
 void ScriptBackend::endLine() {
-  while (!line_.empty() && line_.back() == ' ') line_.pop_back();
-  out_ << line_ << '\n';
-  line_.clear();
+  std::string text;
+  bool blank = true;
+  for (int c = minCol_; c <= maxCol_; ++c) {
+    const std::string& cell = cells_[static_cast<std::size_t>(c)];
+    text += cell.empty() ? std::string(" ") : cell;
+    if (!cell.empty() && cell != " ") blank = false;
+  }
+  text += pendingBell_;
+  if (!pendingBell_.empty()) blank = false;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (!blank) out_ << text << '\n';  // a row that was only blanked leaves no line
+  for (auto& cell : cells_) cell.clear();
+  pendingBell_.clear();
+  minCol_ = kCols;
+  maxCol_ = -1;
   lineRow_ = -1;
 }
 
-void ScriptBackend::textWritten(int row, int, std::string_view text) {
-  if (lineRow_ >= 0 && row != lineRow_) endLine();
+void ScriptBackend::textWritten(int row, int col, std::string_view text) {
+  // A new line where output moves to another row, or starts again at the left margin of
+  // a row already written (the screen was cleared, a carriage return); writing further
+  // right on the row (an editor's echo, a backspace) changes the line in place.
+  if (lineRow_ >= 0 && (row != lineRow_ || (col == 0 && maxCol_ >= 0))) endLine();
   lineRow_ = row;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 128) line_ += cp437ToUtf8(u);
-    else line_.push_back(c);
+  int c = col;
+  for (char ch : text) {
+    if (ch == '\a') {
+      pendingBell_.push_back(ch);
+      continue;
+    }
+    if (c < 0 || c >= kCols) break;
+    const auto u = static_cast<unsigned char>(ch);
+    cells_[static_cast<std::size_t>(c)] = pendingBell_ + (u >= 128 ? cp437ToUtf8(u) : std::string(1, ch));
+    pendingBell_.clear();
+    minCol_ = std::min(minCol_, c);
+    maxCol_ = std::max(maxCol_, c);
+    ++c;
   }
 }
 

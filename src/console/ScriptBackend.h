@@ -1,6 +1,7 @@
 #pragma once
 // The headless console: keys come from a script, standard output receives a transcript of
-// what the program writes (a line break wherever output moves to another row) and, with
+// what the program writes (a line break wherever output moves to another row, or starts
+// again at column 0 of its row) and, with
 // screens on, the 25 x 80 grid each time the program waits for a key.
 //
 //   auto keys = ScriptBackend::parseKeys(ScriptBackend::readFile("run.keys"));  // may throw
@@ -17,6 +18,7 @@
 // after it are never eaten. When the script runs out while the program waits for a key,
 // a notice goes to the error stream and ProgramStop ends the run with status 3.
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
@@ -73,8 +75,9 @@ class ScriptBackend : public ConsoleBackend {
   TextGrid grid_;
   bool graphics_ = false;
   int graphicsW_ = 0, graphicsH_ = 0;
-  std::string line_;
-  int lineRow_ = -1;
+  std::array<std::string, kCols> cells_{};  // the row being written, UTF-8 per column
+  std::string pendingBell_;
+  int lineRow_ = -1, minCol_ = kCols, maxCol_ = -1;
   long waits_ = 0;
 };
 

@@ -38,6 +38,7 @@ class TerminalBackend : public ConsoleBackend {
   void sleepHundredths(int n) override;
   void suspend() override;
   void resume() override;
+  bool interactive() const override { return true; }
 
   struct Impl;
 

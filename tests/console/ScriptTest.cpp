@@ -62,6 +62,21 @@ TEST_F(ScriptRun, TranscriptAndRunningOut) {
   EXPECT_NE(err.str().find("ran out of keys"), std::string::npos);
 }
 
+TEST_F(ScriptRun, TranscriptLinesFollowTheRows) {
+  Console& c = start("");
+  c.write(" PRESS \"C\" FOR COLOR: ");
+  c.clearScreen();
+  c.writeLine(" BANNER");  // row 0 again: a new line
+  c.write(" COMMAND?EXX");
+  c.write("\b \b\b \bI");  // the editor's backspaces change the line in place
+  c.writeLine("");
+  c.write(" PRESS ANY KEY");
+  c.writeText(2, 0, std::string(40, ' '));  // blanked: leaves no line
+  c.writeText(2, 0, " NEXT");
+  con.reset();
+  EXPECT_EQ(out.str(), " PRESS \"C\" FOR COLOR:\n BANNER\n COMMAND?EI\n PRESS ANY KEY\n NEXT\n");
+}
+
 TEST_F(ScriptRun, ScreensAreDumpedAtEveryWait) {
   Console& c = start("{Enter}", true);
   c.setCursor(0, 0);
