@@ -52,6 +52,7 @@ struct SynthCase {
   std::vector<float> truth;  // S, T, beta or Sy, anisotropy
   int nPoints = 20;
   int fixedSlot = -1;  // a parameter the design cannot resolve, held at its true value
+  std::vector<float> away{3.0f, 0.4f, 2.0f, 0.5f};  // start = truth x away
 };
 
 inline int modelParamCount(std::string_view model) {

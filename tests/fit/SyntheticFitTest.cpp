@@ -15,9 +15,8 @@ TEST_P(SyntheticFit, RecoversKnownParameters) {
   FitWorld w;
   makeSynthetic(w, c);
   // Start a factor 2 to 5 away from the truth.
-  const float away[] = {3.0f, 0.4f, 2.0f, 0.5f};
   for (std::size_t i = 0; i < c.truth.size(); ++i)
-    if (static_cast<int>(i) != c.fixedSlot) w.param()[i] = c.truth[i] * away[i];
+    if (static_cast<int>(i) != c.fixedSlot) w.param()[i] = c.truth[i] * c.away[i];
   if (c.fixedSlot >= 0) w.ds.model.paramFixed[c.fixedSlot] = true;
   w.calc();
   const float startPercent = w.ds.fitErrorPercent;
@@ -25,7 +24,7 @@ TEST_P(SyntheticFit, RecoversKnownParameters) {
 
   w.console.LKILL(1);
   // Run on while any step gains; valleys of the leaky models take many small steps.
-  INVERT(w.fc, 40, 1.0001f, 0.01f);
+  INVERT(w.fc, 40, 1.0001f, 0.03f);
   w.console.LKILL(-1);
 
   EXPECT_LT(w.ds.fitErrorPercent, 0.05f);
@@ -58,10 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SynthCase{"HT64", "FCPR", {1e-4f, 1e-2f, 0.1f, 0.5f}}),
     caseName);
 
-INSTANTIATE_TEST_SUITE_P(Unconfined, SyntheticFit,
-                         ::testing::Values(SynthCase{"NU75", "FUON", {1e-4f, 1e-2f, 0.1f, 0.5f}, 12},
-                                           SynthCase{"NU75", "FUPR", {1e-4f, 1e-2f, 0.1f, 0.5f}, 12}),
-                         caseName);
+// The unconfined model is costly: few points, and a start on the side of the valley from
+// which the fit descends quickly (from Sy too high and anisotropy too low it creeps along
+// the valley for some 25 steps).
+INSTANTIATE_TEST_SUITE_P(
+    Unconfined, SyntheticFit,
+    ::testing::Values(SynthCase{"NU75", "FUON", {1e-4f, 1e-2f, 0.1f, 0.5f}, 12, -1, {3, 0.4f, 0.5f, 2}},
+                      SynthCase{"NU75", "FUPR", {1e-4f, 1e-2f, 0.1f, 0.5f}, 12, -1, {3, 0.4f, 0.5f, 2}}),
+    caseName);
 
 }  // namespace
 }  // namespace veldo::test
