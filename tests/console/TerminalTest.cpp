@@ -1,0 +1,168 @@
+// The terminal backend on a pseudo-terminal: the keys a terminal sends become PC keys, and
+// the terminal is given back in its normal state however the program ends.
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/Console.h"
+#include "console/KeyNames.h"
+#include "console/TerminalBackend.h"
+
+namespace veldo {
+namespace {
+
+struct Child {
+  pid_t pid = -1;
+  int master = -1;
+  int results = -1;  // what the child reports
+  std::string screen;  // everything it wrote to the terminal
+};
+
+// Runs body in a child process whose terminal is a fresh pseudo-terminal of rows x cols.
+template <class Body>
+Child startOnPty(int rows, int cols, Body body) {
+  int pipeFds[2];
+  EXPECT_EQ(pipe(pipeFds), 0);
+  struct winsize ws {};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  Child c;
+  c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
+  if (c.pid == 0) {
+    close(pipeFds[0]);
+    setenv("TERM", "xterm-256color", 1);
+    body(pipeFds[1]);
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  c.results = pipeFds[0];
+  return c;
+}
+
+// Reads what the child writes to its terminal for a while.
+void drain(Child& c, int millis) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+  char buf[4096];
+  while (std::chrono::steady_clock::now() < end) {
+    struct pollfd p {c.master, POLLIN, 0};
+    if (poll(&p, 1, 20) > 0) {
+      const ssize_t n = read(c.master, buf, sizeof buf);
+      if (n <= 0) break;
+      c.screen.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+}
+
+int finish(Child& c, std::string& reported) {
+  int status = 0;
+  for (int i = 0; i < 500; ++i) {
+    drain(c, 20);
+    if (waitpid(c.pid, &status, WNOHANG) == c.pid) break;
+    if (i == 499) {
+      kill(c.pid, SIGKILL);
+      waitpid(c.pid, &status, 0);
+    }
+  }
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(c.results, buf, sizeof buf)) > 0) reported.append(buf, static_cast<std::size_t>(n));
+  close(c.results);
+  return status;
+}
+
+void report(int fd, const std::string& s) {
+  const ssize_t n = write(fd, s.data(), s.size());
+  (void)n;
+}
+
+TEST(TerminalBackend, TerminalKeysBecomePcKeys) {
+  const std::vector<std::string> sent = {"a",       "\x1bOP",  "\x1b[A", "\x1b[6~", "\x1b[3~",
+                                         "\x1b[1;5C", "\x03",  "\x0b",   "\x1bw",   "\x7f",
+                                         "\r",      "\t",      "\x1b[15~", "\x1b"};
+  const std::vector<key::Code> expected = {
+      keyForChar('a'), key::F1,        key::Up,        key::PgDn,      key::Del,
+      key::Right,      key::ctrl('C'), key::ctrl('K'), key::alt('W'),  key::Backspace,
+      key::Enter,      key::Tab,       key::F5,        key::Esc};
+  Child c = startOnPty(30, 100, [&](int out) {
+    Console con(makeTerminalBackend());
+    con.writeText(0, 0, "READY");
+    std::string got;
+    for (std::size_t i = 0; i < expected.size(); ++i) got += keyName(con.waitKey()) + ",";
+    report(out, got);
+  });
+  drain(c, 300);
+  for (const std::string& s : sent) {
+    ASSERT_EQ(write(c.master, s.data(), s.size()), static_cast<ssize_t>(s.size()));
+    drain(c, 120);
+  }
+  std::string got;
+  const int status = finish(c, got);
+  std::string want;
+  for (key::Code k : expected) want += keyName(k) + ",";
+  EXPECT_EQ(got, want);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(c.screen.find("READY"), std::string::npos);
+  EXPECT_NE(c.screen.rfind("\x1b[?1049l"), std::string::npos);  // full-screen mode left
+  close(c.master);
+}
+
+TEST(TerminalBackend, ASignalGivesTheTerminalBackFirst) {
+  Child c = startOnPty(30, 100, [&](int out) {
+    Console con(makeTerminalBackend());
+    report(out, "started");
+    con.waitKey();
+    raise(SIGTERM);
+  });
+  drain(c, 300);
+  ASSERT_EQ(write(c.master, "x", 1), 1);
+  std::string got;
+  const int status = finish(c, got);
+  EXPECT_EQ(got, "started");
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  const auto leave = c.screen.rfind("\x1b[?1049l");
+  EXPECT_NE(leave, std::string::npos);
+  struct termios t {};
+  // The pseudo-terminal's settings are the ones it had before the program took it.
+  ASSERT_EQ(tcgetattr(c.master, &t), 0);
+  {
+    EXPECT_TRUE(t.c_lflag & ICANON);
+    EXPECT_TRUE(t.c_lflag & ECHO);
+  }
+  close(c.master);
+}
+
+TEST(TerminalBackend, ASmallTerminalGetsANoticeAndCtrlCQuits) {
+  Child c = startOnPty(20, 60, [&](int out) {
+    try {
+      Console con(makeTerminalBackend());
+      con.waitKey();
+      report(out, "key");
+    } catch (const ProgramStop& s) {
+      report(out, "stop " + std::to_string(s.status));
+    }
+  });
+  drain(c, 300);
+  ASSERT_EQ(write(c.master, "x\x03", 2), 2);
+  std::string got;
+  finish(c, got);
+  EXPECT_EQ(got, "stop 1");
+  EXPECT_NE(c.screen.find("at least 80 x 25"), std::string::npos);
+  EXPECT_NE(c.screen.find("60 x 20"), std::string::npos);
+  close(c.master);
+}
+
+}  // namespace
+}  // namespace veldo
