@@ -6,22 +6,47 @@ namespace veldo {
 
 namespace {
 
-// The software cursor of the graphics screens: a "_" at the cursor, drawn with the blink
-// attribute so that the screen blinks it while the program waits, removed before return.
+// The software cursor of the graphics screens: while no key is waiting, a "_" at the cursor
+// during odd tenths of a second and the cell as it was during even ones (five blinks a
+// second). Should no key come for a long time (or never, at the end of a script), the mark
+// stays on and the wait blocks, so that the wait ends like any other.
+constexpr int kBlinkPollsBeforeBlocking = 6000;  // 2/100 s each: two minutes
+constexpr int kBlinkPollHundredths = 2;
+
 key::Code waitWithBlinkingCursor(Console& console) {
   int row = 0, col = 0;
   console.getCursor(row, col);
   const bool onGrid = row >= 0 && row < kRows && col >= 0 && col < kCols;
   const Cell under = console.readCell();
-  if (onGrid) console.writeCell(Cell{'_', static_cast<Attr>(under.attr | 0x80)});
+  const Cell mark{'_', under.attr};
+  bool shown = false;
+  auto show = [&](bool on) {
+    if (!onGrid || on == shown) return;
+    console.setCursor(row, col);
+    console.writeCell(on ? mark : under);
+    shown = on;
+  };
   key::Code k = 0;
   try {
-    k = console.waitKey();
+    for (int polls = 0; k == 0; ++polls) {
+      k = console.keyNoWait();
+      if (k != 0) break;
+      if (polls >= kBlinkPollsBeforeBlocking) {
+        show(true);
+        k = console.waitKey();
+        break;
+      }
+      int hoursMinutes = 0, secondsHundredths = 0;
+      console.getTime(hoursMinutes, secondsHundredths);
+      show((secondsHundredths & 0xFF) / 10 % 2 == 1);
+      console.backend().sleepHundredths(kBlinkPollHundredths);
+    }
   } catch (...) {
-    if (onGrid) console.writeCell(under);
+    show(false);
     throw;
   }
-  if (onGrid) console.writeCell(under);
+  show(false);
+  console.setCursor(row, col);
   return k;
 }
 

@@ -47,15 +47,26 @@ TEST_F(KeyboardTest, CtrlCYesEndsTheRun) {
   }
 }
 
-TEST_F(KeyboardTest, BlinkingCursorIsShownWhileWaitingAndRemovedAfter) {
+TEST_F(KeyboardTest, BlinkingCursorBlinksWhileWaitingAndIsRemovedAfter) {
   con->writeText(4, 10, "Q");
   con->setCursor(4, 10);
-  captureAtWait();
-  mem->type("z");
+  mem->onWait = nullptr;
+  mem->type("z");  // handed out after the program has polled a while
+  const long before = mem->hundredthsOfDay();
   EXPECT_EQ(key::charOf(KBDIN(*con, KeyWait::BlinkingCursor)), 'z');
+  EXPECT_GT(mem->hundredthsOfDay() - before, 20);  // it waited on the clock, not busily
+  EXPECT_EQ(con->grid().cells[4][10].ch, 'Q');
+  int r = 0, c = 0;
+  con->getCursor(r, c);
+  EXPECT_EQ(r, 4);
+  EXPECT_EQ(c, 10);
+  EXPECT_TRUE(mem->sounds.empty());
+
+  // With no key to come the mark stays on and the wait ends as every wait does.
+  captureAtWait();
+  EXPECT_TRUE(runsOutOfKeys([&] { KBDIN(*con, KeyWait::BlinkingCursor); }));
   ASSERT_TRUE(captured);
   EXPECT_EQ(captured->cells[4][10].ch, '_');
-  EXPECT_TRUE(captured->cells[4][10].attr & 0x80);
   EXPECT_EQ(con->grid().cells[4][10].ch, 'Q');
 }
 
