@@ -1,0 +1,225 @@
+// The data commands typed on the command line of a fresh run.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "command/CommandLine.h"
+#include "command/CommandLoop.h"
+#include "command/CommandRegistry.h"
+#include "command/DataCommands.h"
+#include "command/RunState.h"
+#include "data/DataSetOps.h"
+#include "FileFixture.h"
+
+namespace veldo::test {
+namespace {
+
+class DataCommandsTest : public ::testing::Test {
+ protected:
+  DataCommandsTest() {
+    static int serial = 0;
+    dir = std::filesystem::temp_directory_path() /
+          ("veldo-datacmd-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "a");
+    auto m = std::make_unique<MemoryBackend>();
+    keys = m.get();
+    con = std::make_unique<Console>(
+        std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
+                          {{"VELDO_DRIVE_A", (dir / "a").string()},
+                           {"VELDO_SHARE_DIR", (dir / "share").string()},
+                           {"XDG_DATA_HOME", (dir / "home").string()},
+                           {"HOME", (dir / "home").string()}})));
+    rs = std::make_unique<RunState>(*con);
+    UNQ10(std::span<FixedText<10>>(rs->commandWords.data(), kCommandWordCount));
+    rs->flags.menuMode = false;
+    rs->dataSet = makeDefaultDataSet();
+    rs->file.defaultDrive = 'A';
+    registerAllCommands(registry);
+  }
+  ~DataCommandsTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  // Types the lines (and any answers in them) and runs the loop until the keys run out.
+  void run(const std::string& typed) {
+    keys->type(typed);
+    try {
+      commandLoop(*rs, registry, LoopEntry::Top);
+    } catch (const ProgramStop&) {
+    }
+  }
+  bool said(std::string_view text) const {
+    std::string t;
+    for (char c : keys->transcript)
+      if (c != '\a') t += c;
+    return t.find(text) != std::string::npos;
+  }
+  // A file A:SETS.VLD with the data sets S1..Sn.
+  void fileWith(int n) {
+    std::string cmds = "OPEN SETS\nY";
+    for (int i = 1; i <= n; ++i) cmds += "RENAME S" + std::to_string(i) + "\nSAVE\n";
+    run(cmds);
+    ASSERT_EQ(rs->file.dirCount, n);
+  }
+
+  std::filesystem::path dir;
+  MemoryBackend* keys = nullptr;
+  std::unique_ptr<Console> con;
+  std::unique_ptr<RunState> rs;
+  CommandRegistry registry;
+};
+
+TEST_F(DataCommandsTest, GetShowsTheDataSet) {
+  fileWith(2);
+  rs->dataSet.testRate = 1;
+  run("GET S1\n");
+  EXPECT_EQ(rs->dataSet.dataSetName, "S1");
+  EXPECT_EQ(rs->dataSet.testRate, 750.0f);
+  EXPECT_TRUE(said("DATA SET: S1"));
+  EXPECT_TRUE(said("CLIENT: Pixley, California"));
+  // Without a name: the directory, then the question.
+  run("GET\nS2\n");
+  EXPECT_EQ(rs->dataSet.dataSetName, "S2");
+  EXPECT_TRUE(said(" ENTER 8-CHARACTER DATA SET NAME:"));
+}
+
+TEST_F(DataCommandsTest, NextWalksTheFile) {
+  fileWith(3);
+  // Each listing fills a screen page and waits for a key (x) at its end.
+  run("NEXT\nxNEXT\nx");
+  EXPECT_EQ(rs->nextSetIndex, 2);
+  EXPECT_EQ(rs->dataSet.dataSetName, "S2");
+  run("NEXT IS 100\nx");
+  EXPECT_EQ(rs->dataSet.dataSetName, "S3");
+  EXPECT_EQ(rs->nextSetIndex, 3);
+  std::string window;
+  keys->onWait = [&](const TextGrid&) {
+    for (int r = 0; r < kRows; ++r)
+      if (con->readText(r, 0, kCols).find("NOT AVAILABLE") != std::string::npos) window = "seen";
+  };
+  run("NEXT\n\n");  // past the last: the window, closed by Enter
+  EXPECT_EQ(window, "seen");
+  EXPECT_EQ(rs->nextSetIndex, 4);
+  EXPECT_EQ(rs->dataSet.dataSetName, "S3");
+}
+
+TEST_F(DataCommandsTest, LongNamesAreRefusedNotCut) {
+  fileWith(1);
+  run("RENAME ABCDEFGHIJ\n");
+  EXPECT_EQ(rs->dataSet.dataSetName, "S1");
+  EXPECT_TRUE(said(" ILLEGAL DATA SET NAME: ABCDEFGHIJ"));
+  run("OPEN ABCDEFGHIJK\n");
+  EXPECT_TRUE(said(" ILLEGAL FILE NAME: ABCDEFGHIJ"));
+  EXPECT_TRUE(rs->file.fileOpen);
+  EXPECT_EQ(rs->file.fileName, "A:SETS.VLD");
+  EXPECT_FALSE(std::filesystem::exists(dir / "a" / "ABCDEFGH.VLD"));
+}
+
+TEST_F(DataCommandsTest, CloseAndPurge) {
+  fileWith(3);
+  run("PURGE\n1\nY\n");
+  EXPECT_EQ(rs->file.dirCount, 2);
+  EXPECT_EQ(rs->file.dirName[0], "S3");
+  run("CLOSE\n");
+  EXPECT_FALSE(rs->file.fileOpen);
+  EXPECT_EQ(rs->nextSetIndex, 0);
+}
+
+TEST_F(DataCommandsTest, SubmitEquivalenceIsStoredWithTheDataSet) {
+  fileWith(1);
+  run("SUBMIT EQUIVALENCE\n");
+  EXPECT_TRUE(rs->file.dirSubmitted[0]);
+  rs->flags.equivRequested = false;
+  FileContext ctx = fileContext(*rs);
+  FixedText<8> n("S1");
+  FILEIO(ctx, n, FixedText<10>("GET"));
+  EXPECT_TRUE(rs->flags.submitted);
+  EXPECT_TRUE(rs->flags.equivRequested);
+}
+
+TEST_F(DataCommandsTest, WriteThenReadGivesTheDataSetBack) {
+  rs->dataSet.obsDrawdown[5] = 0.123456789f;
+  DataSet before = rs->dataSet;
+  run("WRITE A:PIX.TXT\n");
+  ASSERT_TRUE(std::filesystem::exists(dir / "a" / "PIX.TXT"));
+  rs->dataSet = DataSet{};
+  run("READ A:PIX.TXT\n");
+  EXPECT_EQ(rs->dataSet.dataSetName, "DEFAULT");
+  EXPECT_EQ(rs->dataSet.obsDrawdown[5], 0.123456789f);
+  EXPECT_EQ(rs->dataSet.client, before.client);
+  EXPECT_EQ(rs->dataSet.nPoints, 58);
+  // Writing over it asks first; no keeps the file.
+  auto text = fileBytes(dir / "a" / "PIX.TXT");
+  rs->dataSet.testRate = 1;
+  run("WRITE A:PIX.TXT\nN\n");
+  EXPECT_TRUE(said(" FILE EXISTS. DO YOU WANT TO WRITE OVER IT?"));
+  EXPECT_EQ(fileBytes(dir / "a" / "PIX.TXT"), text);
+}
+
+TEST_F(DataCommandsTest, ReadOfABadFileChangesNothing) {
+  {
+    std::ofstream out(dir / "a" / "BAD.TXT");
+    out << "time drawdown\n1 0.5\n2 oops\n";
+  }
+  DataSet before = rs->dataSet;
+  run("READ A:BAD.TXT\n");
+  EXPECT_TRUE(said(" A:BAD.TXT LINE 3: \"OOPS\" IS NOT A NUMBER"));
+  EXPECT_EQ(rs->dataSet.dataSetName, before.dataSetName);
+  EXPECT_EQ(rs->dataSet.nPoints, before.nPoints);
+  run("READ A:NONE.TXT\n");
+  EXPECT_TRUE(said(" CANNOT OPEN FILE \"A:NONE.TXT\"."));
+}
+
+TEST_F(DataCommandsTest, ReadOfAPlainTableNamesTheDataSetAfterTheFile) {
+  {
+    std::ofstream out(dir / "a" / "LOGGER.CSV");
+    out << "Time,Drawdown\n1,0.10\n2,0.20\n4,0.32\n";
+  }
+  run("READ A:LOGGER.CSV\n");
+  EXPECT_EQ(rs->dataSet.dataSetName, "LOGGER");
+  EXPECT_EQ(rs->dataSet.nPoints, 3);
+  EXPECT_EQ(rs->dataSet.unitTime, 2);  // the units of the data set it replaced
+}
+
+TEST_F(DataCommandsTest, ConvertChangesTheNumbersEditUnitsOnlyTheNames) {
+  const float t0 = rs->dataSet.obsTime[0];  // minutes
+  keys->type("CONVERT\n");
+  keys->press(key::Left);  // time: min -> sec
+  keys->press(key::End);
+  run("");
+  EXPECT_EQ(rs->dataSet.unitTime, 1);
+  EXPECT_FLOAT_EQ(rs->dataSet.obsTime[0], t0 * 60);
+  keys->type("EDIT UNITS\n");
+  keys->press(key::Right);  // sec -> min, numbers kept
+  keys->press(key::End);
+  run("");
+  EXPECT_EQ(rs->dataSet.unitTime, 2);
+  EXPECT_FLOAT_EQ(rs->dataSet.obsTime[0], t0 * 60);
+}
+
+TEST_F(DataCommandsTest, StartupOpensTheSampleAndShowsItsDirectory) {
+  // The user's own copy of an installed sample.
+  std::filesystem::create_directories(dir / "share");
+  {
+    FileContext ctx = fileContext(*rs);
+    keys->type("Y");
+    FixedText<16> n("A:MADE");
+    OPNRFL(ctx, n, false);
+    FixedText<8> name;
+    FILEIO(ctx, name, FixedText<10>("SAVE"));
+    rs->file.unit.close();
+    rs->file.fileOpen = false;
+  }
+  std::filesystem::copy_file(dir / "a" / "MADE.VLD", dir / "share" / "KELDAR.VLD");
+  registry.startup.openSampleFile(*rs);
+  registry.startup.showDirectory(*rs);
+  EXPECT_TRUE(rs->file.fileOpen);
+  EXPECT_EQ(con->readText(2, 5, 53), "FILE \"A:KELDAR.VLD\" CONTAINS THE FOLLOWING DATA SETS:");
+  EXPECT_EQ(con->readText(5, 1, 12), " 1  DEFAULT ");
+}
+
+}  // namespace
+}  // namespace veldo::test
