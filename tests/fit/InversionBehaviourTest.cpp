@@ -226,8 +226,12 @@ TEST(InversionScreen, TrialCurvesAreRemovedAndStatusCleared) {
   w.flags.equivRequested = true;
   w.console.LKILL(1);
   ADJUST(w.fc);
-  EXPECT_GT(log.draws, 6);  // three parameters and at least four trials
+  // Every curve is drawn and later removed: one per parameter of the Jacobian, then one per
+  // trial of the line search, four to six of them.
   EXPECT_EQ(log.draws % 2, 0);
+  const int trials = log.draws / 2 - 3;
+  EXPECT_GE(trials, 4);
+  EXPECT_LE(trials, 6);
   EXPECT_FALSE(log.xorOn);
   EXPECT_EQ(log.xorChanges, 2);
   ASSERT_FALSE(log.pens.empty());
