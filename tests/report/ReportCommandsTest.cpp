@@ -118,6 +118,46 @@ TEST_F(PrinterCommand, ThePrinterWithoutASpoolerIsReported) {
   EXPECT_NE(mem->transcript.find("CANNOT OPEN PRINTER/FILE \"PRN\""), std::string::npos);
 }
 
+TEST(PrinterSpooler, EachReportIsOnePrintJob) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("veldo-spool-test-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "bin");
+  {
+    std::ofstream lp(dir / "bin" / "lp");
+    lp << "#!/bin/sh\n/bin/cat > \"" << (dir / "job").string() << ".$$\"\n";
+  }
+  std::filesystem::permissions(dir / "bin" / "lp", std::filesystem::perms::owner_all);
+  auto mem = std::make_unique<MemoryBackend>();
+  Console console(std::move(mem), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
+                                      {{"PATH", (dir / "bin").string()}})));
+  ListingChannel channel;
+  std::string why;
+  channel.printOutput = openPrintOutput(console.files(), "lpt1", &why);
+  ASSERT_NE(channel.printOutput, nullptr) << why;
+  ListingContext listing{channel, console};
+  for (const char* name : {"FIRST", "SECOND"}) {
+    SOPINT(listing, kListPrint, name);
+    SOPOUT(listing, std::string("REPORT OF ") + name, 78);
+    SOPTRM(listing);
+  }
+  std::vector<std::string> jobs;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.is_regular_file()) {
+      std::ifstream in(e.path());
+      std::ostringstream text;
+      text << in.rdbuf();
+      jobs.push_back(text.str());
+    }
+  std::sort(jobs.begin(), jobs.end());
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0].substr(0, 73), printPageHeading("FIRST", 1));
+  EXPECT_NE(jobs[0].find(" REPORT OF FIRST\n"), std::string::npos);
+  EXPECT_EQ(jobs[1].substr(0, 73), printPageHeading("SECOND", 1));
+  EXPECT_EQ(jobs[1].back(), '\f');
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(PrinterCommand, AFileThatCannotBeReplacedKeepsItsReportsAndSaysSo) {
   run("PRINTER IS A:SUB.TXT");
   run("PRINTER");
