@@ -10,6 +10,7 @@
 #include <functional>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -538,7 +539,9 @@ DataSet emptyDataSet() {
 
 }  // namespace
 
-void writeDataSetText(const DataSet& ds, const RunFlags& flags, std::ostream& out) {
+void writeDataSetText(const DataSet& ds, const RunFlags& flags, std::ostream& file) {
+  // Lines are made here and written without trailing blanks (an empty value leaves none).
+  std::ostringstream out;
   const int n = std::clamp<int>(ds.model.nParams, 0, kMaxModelParams);
   const PlotPlate& p = ds.plate;
   const AxisSettings& ax = ds.axes;
@@ -632,6 +635,11 @@ void writeDataSetText(const DataSet& ds, const RunFlags& flags, std::ostream& ou
   for (int i = 0; i < np; ++i) {
     auto k = static_cast<std::size_t>(i);
     out << num(ds.obsTime[k]) << " " << num(ds.obsDrawdown[k]) << " " << num(ds.calcDrawdown[k]) << "\n";
+  }
+  std::istringstream lines(out.str());
+  for (std::string l; std::getline(lines, l);) {
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    file << l << "\n";
   }
 }
 
