@@ -89,7 +89,9 @@ std::string fileKey(RunState& rs, FixedText<16> name) {
   return key;
 }
 
-void batchFile(RunState& rs) {
+// Fits the submitted data sets of the open file. Returns false when Ctrl-K stopped a fit:
+// that data set is still stored with what was found, and the batch ends there.
+bool batchFile(RunState& rs) {
   FileContext fctx = fileContext(rs);
   const FixedText<10> getWord("GET"), replaceWord("REPLACE");
   for (int i = 0; i < rs.file.dirCount && i < kMaxDataSets; ++i) {
@@ -100,14 +102,19 @@ void batchFile(RunState& rs) {
       const bool equivalence = rs.flags.equivRequested;
       rs.flags.equivRequested = false;
       invertCurrent(rs, kBatchIterations);
+      bool stopped = rs.inv.stopped;
       rs.console.writeLine(batchResultLine(rs.dataSet));
       // The analysis needs the resolution of a complete step, as ANALYZE does.
-      if (equivalence && rs.flags.resolutionValid) {
+      if (equivalence && rs.flags.resolutionValid && !stopped) {
         ForwardContext fwd{rs.dataSet, rs.flags, rs.forward, rs.modelTable, rs.console};
         FitContext fc{fwd, rs.inv};
-        PARBND(fc, nullptr);
+        stopped = !PARBND(fc, nullptr);
       }
       FILEIO(fctx, rs.cmdName, replaceWord);
+      if (stopped) {
+        rs.console.writeLine(" BATCH STOPPED");
+        return false;
+      }
     } else {
       ForwardContext fwd{rs.dataSet, rs.flags, rs.forward, rs.modelTable, rs.console};
       FitContext fc{fwd, rs.inv};
@@ -116,6 +123,7 @@ void batchFile(RunState& rs) {
     }
     rs.console.writeLine("");
   }
+  return true;
 }
 
 LoopEntry batchCommand(RunState& rs) {
@@ -132,8 +140,7 @@ LoopEntry batchCommand(RunState& rs) {
     rs.flags.pauseBeforeMenu = rs.flags.menuMode;
     if (!rs.file.fileOpen || rs.file.dirCount <= 0) return LoopEntry::Top;
     done.push_back(fileKey(rs, rs.file.fileName));
-    batchFile(rs);
-    if (rs.file.chainName.blank()) break;
+    if (!batchFile(rs) || rs.file.chainName.blank()) break;
     const std::string next = fileKey(rs, rs.file.chainName);
     if (std::find(done.begin(), done.end(), next) != done.end()) {
       rs.console.writeLine(" CHAIN LEADS BACK TO " + next + " -- BATCH ENDED");

@@ -198,6 +198,23 @@ TEST_F(FitCommands, BatchFitsSubmittedSetsAlongTheChainAndStopsAtALoop) {
   EXPECT_GE(rs->dataSet.paramHigh[1], rs->dataSet.model.param[1]);
 }
 
+TEST_F(FitCommands, CtrlKEndsTheBatch) {
+  open("A:ONE");
+  farTheis("FIRST");
+  store("SUBMIT");
+  farTheis("LATER");
+  store("SUBMIT");
+  rs->file.fileOpen = false;
+  keys->transcript.clear();
+  keys->pressAhead(key::ctrl('K'));
+  rs->cmdFile.assign("A:ONE");
+  run("BATCH", "");
+  const std::string t = transcript();
+  EXPECT_NE(t.find(" FIRST   :  S:"), std::string::npos) << t;
+  EXPECT_NE(t.find(" BATCH STOPPED"), std::string::npos) << t;
+  EXPECT_EQ(t.find(" LATER   :  S:"), std::string::npos) << t;
+}
+
 TEST_F(FitCommands, BatchRefusesAnOperand) {
   run("BATCH", "NOW");
   EXPECT_NE(transcript().find("NOW") , std::string::npos);
