@@ -40,7 +40,6 @@ struct TextGrid {
   int videoMode = 2;                 // 2 = 80 x 25 text
 };
 
-
 class Surface;  // the graphics pixel surface of the screen plots (console/graphics/Surface.h)
 
 // The end of the run (EXIT, Ctrl-C, or a script that ran out of keys). Thrown through the
@@ -92,7 +91,7 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   ConsoleBackend& backend() { return *backend_; }
-  FileSystem& files() { return *files_; }
+  FileSystem& files() { return *files_; }  // without one given: the process environment
 
   // --- screen and cursor ----------------------------------------------------------
   const TextGrid& grid() const { return grid_; }

@@ -48,7 +48,9 @@ class MemoryBackend : public ConsoleBackend {
   // is taken), so a test can look at a window while it waits.
   std::function<void(const TextGrid&)> onWait;
   int keysRead = 0;                         // keys delivered (waiting or not)
-  std::string transcript;                   // text written, a line break on each new row
+  // Text written, as it comes: a line break whenever output moves to another row (no
+  // in-place editing as in the script transcript, so every write can be found here).
+  std::string transcript;
   long sleptHundredths = 0;
 
   // --- ConsoleBackend ---
