@@ -7,6 +7,7 @@
 #include "console/FileSystem.h"
 #include "data/DataSetRecords.h"
 #include "data/SampleFile.h"
+#include "data/Units.h"
 #include "forms/InputState.h"
 #include "forms/LineEditor.h"
 #include "forms/WordReader.h"
@@ -238,10 +239,8 @@ bool fetchSlot(FileContext& ctx, int i) {
   if (!u.readRecord(part4Record(i), rec)) return false;
   decodePart4(rec, ds);
   ds.nFlowTotal = std::max(ds.nFlowTotal, ds.nFlow);
-  for (std::int16_t* c : {&ds.unitTime, &ds.unitDrawdown, &ds.unitFlowVolume, &ds.unitFlowTime,
-                          &ds.unitDistance, &ds.unitRadius, &ds.unitTransVolume,
-                          &ds.unitTransLength, &ds.unitTransTime})
-    if (*c < 1 || *c > 4) *c = 1;
+  for (const UnitCodeField& u : kUnitCodeFields)
+    if (ds.*u.code < 1 || ds.*u.code > 4) ds.*u.code = 1;
   // Counts outside the tables cannot belong to a stored data set.
   if (ds.nPoints < 0 || ds.nPointsTotal > kMaxPoints || ds.nFlow < 0 || ds.nFlowTotal > kMaxFlow)
     return false;

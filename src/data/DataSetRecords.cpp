@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/RecordCodec.h"
+#include "data/Units.h"
 
 namespace veldo {
 
@@ -167,10 +168,7 @@ Record encodePart3(const DataSet& ds) {
   w.f32(ds.obsScreenBottom);
   w.f32(ds.screenSpare[0]);
   w.f32(ds.screenSpare[1]);
-  for (std::int16_t u : {ds.unitTime, ds.unitDrawdown, ds.unitFlowVolume, ds.unitFlowTime,
-                         ds.unitDistance, ds.unitRadius, ds.unitTransVolume, ds.unitTransLength,
-                         ds.unitTransTime})
-    w.i16(u);
+  for (const UnitCodeField& u : kUnitCodeFields) w.i16(ds.*u.code);
   const PlotPlate& p = ds.plate;
   for (float v : {p.borderLeft, p.borderRight, p.borderBottom, p.borderTop, p.dataLeft,
                   p.dataRight, p.flowBottom, p.flowTop, p.dataBottom, p.dataTop, p.modelLeft,
@@ -209,10 +207,7 @@ void decodePart3(const Record& rec, DataSet& ds, int nParams) {
   ds.obsScreenBottom = r.f32();
   ds.screenSpare[0] = r.f32();
   ds.screenSpare[1] = r.f32();
-  for (std::int16_t* u : {&ds.unitTime, &ds.unitDrawdown, &ds.unitFlowVolume, &ds.unitFlowTime,
-                          &ds.unitDistance, &ds.unitRadius, &ds.unitTransVolume,
-                          &ds.unitTransLength, &ds.unitTransTime})
-    *u = r.i16();
+  for (const UnitCodeField& u : kUnitCodeFields) ds.*u.code = r.i16();
   PlotPlate& p = ds.plate;
   for (float* v : {&p.borderLeft, &p.borderRight, &p.borderBottom, &p.borderTop, &p.dataLeft,
                    &p.dataRight, &p.flowBottom, &p.flowTop, &p.dataBottom, &p.dataTop,

@@ -61,18 +61,9 @@ std::string nums(std::span<const float> v) {
 }
 
 std::string unitNames(const DataSet& ds) {
-  const std::array<std::pair<UnitTable, int>, 9> u{{{UnitTable::Time, ds.unitTime},
-                                                    {UnitTable::Length, ds.unitDrawdown},
-                                                    {UnitTable::Volume, ds.unitFlowVolume},
-                                                    {UnitTable::Time, ds.unitFlowTime},
-                                                    {UnitTable::Length, ds.unitDistance},
-                                                    {UnitTable::Length, ds.unitRadius},
-                                                    {UnitTable::Volume, ds.unitTransVolume},
-                                                    {UnitTable::Length, ds.unitTransLength},
-                                                    {UnitTable::Time, ds.unitTransTime}}};
   std::string s;
-  for (auto [t, c] : u) {
-    std::string n(unitName(t, c));
+  for (const UnitCodeField& u : kUnitCodeFields) {
+    std::string n(unitName(u.table, ds.*u.code));
     while (!n.empty() && n.back() == ' ') n.pop_back();
     for (auto& ch : n)
       if (ch == ' ') ch = '-';
@@ -218,26 +209,17 @@ class Reader {
   void units(std::string_view v) {
     std::vector<std::string> w = split(v);
     if (w.size() != 9) fail("units: 9 UNIT NAMES EXPECTED, " + std::to_string(w.size()) + " FOUND");
-    const std::array<std::pair<UnitTable, std::int16_t*>, 9> u{{{UnitTable::Time, &ds_.unitTime},
-                                                                {UnitTable::Length, &ds_.unitDrawdown},
-                                                                {UnitTable::Volume, &ds_.unitFlowVolume},
-                                                                {UnitTable::Time, &ds_.unitFlowTime},
-                                                                {UnitTable::Length, &ds_.unitDistance},
-                                                                {UnitTable::Length, &ds_.unitRadius},
-                                                                {UnitTable::Volume, &ds_.unitTransVolume},
-                                                                {UnitTable::Length, &ds_.unitTransLength},
-                                                                {UnitTable::Time, &ds_.unitTransTime}}};
     for (std::size_t i = 0; i < 9; ++i) {
       std::string want = upper(w[i]);
       std::replace(want.begin(), want.end(), '-', ' ');
       int code = 0;
       for (int c = 1; c <= 4; ++c) {
-        std::string n = upper(std::string(unitName(u[i].first, c)));
+        std::string n = upper(std::string(unitName(kUnitCodeFields[i].table, c)));
         while (!n.empty() && n.back() == ' ') n.pop_back();
         if (n == want) code = c;
       }
       if (code == 0) fail("units: \"" + w[i] + "\" IS NOT A UNIT OF ITS QUANTITY");
-      *u[i].second = static_cast<std::int16_t>(code);
+      ds_.*kUnitCodeFields[i].code = static_cast<std::int16_t>(code);
     }
   }
 

@@ -59,6 +59,18 @@ void drawField(Console& console, DataSet& ds, int k) {
 
 }  // namespace
 
+const std::array<UnitCodeField, 9> kUnitCodeFields{{
+    {&DataSet::unitTime, UnitTable::Time},
+    {&DataSet::unitDrawdown, UnitTable::Length},
+    {&DataSet::unitFlowVolume, UnitTable::Volume},
+    {&DataSet::unitFlowTime, UnitTable::Time},
+    {&DataSet::unitDistance, UnitTable::Length},
+    {&DataSet::unitRadius, UnitTable::Length},
+    {&DataSet::unitTransVolume, UnitTable::Volume},
+    {&DataSet::unitTransLength, UnitTable::Length},
+    {&DataSet::unitTransTime, UnitTable::Time},
+}};
+
 const UnitTableEntries& unitTable(UnitTable table) {
   switch (table) {
     case UnitTable::Length: return kLength;

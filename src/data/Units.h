@@ -24,6 +24,14 @@ struct UnitEntry {
 enum class UnitTable { Length, Time, Area, Volume };
 using UnitTableEntries = std::array<UnitEntry, 4>;
 
+// The nine unit codes of a data set in their stored order (time, drawdown, flow volume,
+// flow time, distance, radius, transmissivity volume, length and time) with their tables.
+struct UnitCodeField {
+  std::int16_t DataSet::*code;
+  UnitTable table;
+};
+extern const std::array<UnitCodeField, 9> kUnitCodeFields;
+
 // The table's four entries, codes 1..4 at indices 0..3. The factors are the program's
 // own (0.0929 for sqft, 0.0037756 for gal), not the exact ones.
 const UnitTableEntries& unitTable(UnitTable table);
