@@ -140,6 +140,16 @@ TEST_F(PlateCommand, EscInTheDialogReadsNothing) {
   EXPECT_EQ(rs->dataSet.plate.borderLines, 5);
 }
 
+TEST_F(PlateCommand, ThroughTheReadAndWriteCommands) {
+  registerDataCommands(registry);  // READ and WRITE hand PLATE on to the plate file
+  rs->dataSet.plate.borderLines = 3;
+  run("WRITE PLATE\nA:CMD\n");
+  ASSERT_TRUE(exists("CMD.WND"));
+  rs->dataSet.plate.borderLines = 8;
+  run("READ PLATE\nA:CMD\n");
+  EXPECT_EQ(rs->dataSet.plate.borderLines, 3);
+}
+
 TEST_F(PlateCommand, OtherOperationBeeps) {
   rs->cmdWord.assign("XPLATE");
   plateCommand(*rs);
