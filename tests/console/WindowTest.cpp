@@ -249,3 +249,75 @@ TEST_F(WindowTest, FrameKeepsTheAttributesOfTheCells) {
 
 }  // namespace
 }  // namespace veldo::test
+
+namespace veldo::test {
+namespace {
+
+// Random screen work with coordinates in and out of the grid: nothing breaks, and closing
+// a window puts back exactly the cells its open saved and leaves every other cell as it is.
+struct OpenWindow {
+  int slot, left, top, right, bottom;
+  TextGrid before;
+};
+
+// "" when closing w turned the screen `now` into the right one, else the first wrong cell.
+std::string checkClose(const TextGrid& now, const TextGrid& after, const OpenWindow& w) {
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) {
+      const bool inside = r >= w.top && r <= w.bottom && c >= w.left && c <= w.right;
+      const Cell want = inside ? w.before.cells[r][c] : now.cells[r][c];
+      if (!(after.cells[r][c] == want))
+        return "cell " + std::to_string(r) + "," + std::to_string(c) + (inside ? " inside" : " outside");
+    }
+  if (after.cursorRow != w.before.cursorRow || after.cursorCol != w.before.cursorCol) return "cursor";
+  return "";
+}
+
+TEST_F(WindowTest, RandomScreenWorkAndNestedWindowsRestoreExactly) {
+  std::uint32_t seed = 12345;
+  auto rnd = [&](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  auto closeLast = [&](std::vector<OpenWindow>& open) {
+    const TextGrid now = con->grid();
+    con->closeWindow(open.back().slot);
+    EXPECT_EQ(checkClose(now, con->grid(), open.back()), "");
+    open.pop_back();
+  };
+  for (int round = 0; round < 50; ++round) {
+    std::vector<OpenWindow> open;
+    for (int step = 0; step < 60; ++step) {
+      switch (rnd(0, 5)) {
+        case 0: {
+          std::string s;
+          for (int i = rnd(0, 100); i > 0; --i) s.push_back(static_cast<char>(rnd(0, 255)));
+          con->writeText(rnd(-3, 27), rnd(-3, 82), s);
+          break;
+        }
+        case 1:
+          con->fillRect(rnd(-5, 85), rnd(-5, 30), rnd(-5, 85), rnd(-5, 30), rnd(-30, 30),
+                        static_cast<Attr>(rnd(0, 255)));
+          break;
+        case 2: con->paintAttributes(rnd(-2, 26), rnd(-5, 85), rnd(-5, 100), 0x1F); break;
+        case 3: {
+          const TextGrid before = con->grid();
+          int slot = -1;
+          Attr attr = static_cast<Attr>(rnd(0, 8));
+          const int l = rnd(-2, 79), t = rnd(-2, 24), r = l + rnd(0, 30), b = t + rnd(0, 10);
+          if (con->openWindow(l, t, r, b, slot, attr) == 0) open.push_back({slot, l, t, r, b, before});
+          break;
+        }
+        case 4:
+          if (!open.empty()) closeLast(open);
+          break;
+        default: con->drawFrame(rnd(-2, 81), rnd(-2, 26), rnd(-2, 81), rnd(-2, 26)); break;
+      }
+    }
+    while (!open.empty()) closeLast(open);
+    EXPECT_EQ(con->freeSlot(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace veldo::test
