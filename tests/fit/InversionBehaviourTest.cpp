@@ -257,24 +257,13 @@ TEST(InversionStop, CtrlKInALaterStepIsSeen) {
   FitWorld w;
   makeNoisy(w, kLeaky);
   for (int i = 0; i < 3; ++i) w.param()[i] *= 5.0f;
-  HookLog log;
-  FitScreenHooks hooks = log.hooks();
-  // The user presses Ctrl-K while the second step computes its Jacobian.
-  int calls = 0;
-  const int firstStepDraws = [&] {
-    FitWorld probe;
-    makeNoisy(probe, kLeaky);
-    for (int i = 0; i < 3; ++i) probe.param()[i] *= 5.0f;
-    HookLog l;
-    const FitScreenHooks h = l.hooks();
-    probe.fc.hooks = &h;
-    probe.flags.equivRequested = true;
-    probe.console.LKILL(1);
-    ADJUST(probe.fc);
-    return l.draws;
-  }();
+  // The user presses Ctrl-K while the second step computes its Jacobian: each step starts
+  // by choosing the trial pen, and its first curve follows.
+  int stepsStarted = 0;
+  FitScreenHooks hooks;
+  hooks.selectPen = [&](int c) { stepsStarted += c == 11; };
   hooks.drawCurve = [&](const float*, int) {
-    if (++calls == firstStepDraws + 2) w.keys.pressAhead(ctrlK());
+    if (stepsStarted == 2 && w.keys.pendingKeys() == 0) w.keys.pressAhead(ctrlK());
   };
   w.fc.hooks = &hooks;
   w.flags.equivRequested = true;
