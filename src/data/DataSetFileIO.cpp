@@ -6,6 +6,7 @@
 
 #include "console/FileSystem.h"
 #include "data/DataSetRecords.h"
+#include "data/FileDialogs.h"
 #include "data/SampleFile.h"
 #include "data/Units.h"
 #include "forms/InputState.h"
@@ -164,11 +165,8 @@ bool prepareOpen(FileContext& ctx, FixedText<16>& name, bool chain) {
       if (ctx.askFileName) {
         ctx.askFileName(name, "VLD");
       } else {
-        FixedText<16> line;
-        line.assign("");
-        KBDLIN(ctx.console, line);
-        ctx.console.writeLine("");
-        name = line[0] == 27 ? FixedText<16>() : line;
+        FileDialogContext dialog{ctx.kb, f.defaultDrive};
+        GETFLN(dialog, name, "VLD");
       }
     }
   }

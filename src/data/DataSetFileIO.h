@@ -19,8 +19,8 @@ namespace veldo {
 struct Keyboard;
 
 // Asks the user for the name of an existing file with default extension ext ("VLD");
-// leaves name blank when none was given. The command layer passes the input dialog with
-// directory browsing; without one a line of 16 characters is read at the cursor.
+// leaves name blank when none was given. Without one the input dialog with directory
+// browsing (GETFLN) asks.
 using FileNameDialog = std::function<void(FixedText<16>& name, std::string_view ext)>;
 
 // What the file routines read and write. The command loop builds one from its run state.

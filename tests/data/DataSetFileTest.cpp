@@ -228,6 +228,19 @@ TEST_F(DataSetFileTest, ChainsOfTwoFilesOpenInOrder) {
   EXPECT_TRUE(file.chainName.blank());
 }
 
+// GET with no file open asks for one with the input dialog, then looks the name up.
+TEST_F(DataSetFileTest, GetWithoutOpenFileAsksForOne) {
+  open("ASKED");
+  store("SAVE", "THERE");
+  file.unit.close();
+  file.fileOpen = false;
+  keys->type("asked\n");
+  get("THERE");
+  EXPECT_TRUE(file.fileOpen);
+  EXPECT_EQ(file.fileName, "A:ASKED.VLD");
+  EXPECT_EQ(ds.dataSetName, "THERE");
+}
+
 TEST_F(DataSetFileTest, ChainWithoutOpenFileIsRefused) {
   FixedText<16> n("OTHER");
   OPNRFL(*ctx, n, true);
