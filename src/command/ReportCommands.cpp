@@ -3,6 +3,7 @@
 #include "command/ReportCommands.h"
 
 #include <array>
+#include <filesystem>
 #include <cctype>
 #include <string>
 
@@ -76,6 +77,16 @@ LoopEntry showCommand(RunState& rs) {
   return LoopEntry::Top;
 }
 
+// A report written over the data set file in use would destroy its data sets.
+bool namesOpenDataSetFile(RunState& rs, const std::string& name) {
+  if (!rs.file.fileOpen || FileSystem::isPrinterName(name)) return false;
+  const FileSystem& fs = rs.console.files();
+  const ResolvedPath report = fs.resolve(name), data = fs.resolve(rs.file.fileName.view());
+  if (report.code != fserr::ok || data.code != fserr::ok) return false;
+  std::error_code ec;
+  return std::filesystem::equivalent(report.path, data.path, ec);
+}
+
 // Closes the print output that is open, then opens it on printerName.
 void openPrinterUnit(RunState& rs) {
   if (rs.listing.printOutput) {
@@ -85,6 +96,11 @@ void openPrinterUnit(RunState& rs) {
   rs.printerOpen = false;
   std::string why;
   const std::string name = rs.printerName.trimmed();
+  if (namesOpenDataSetFile(rs, name)) {
+    rs.console.writeLine(std::string(" \a") + "CANNOT OPEN PRINTER/FILE \"" + name +
+                         "\": IT IS THE OPEN DATA SET FILE");
+    return;
+  }
   rs.listing.printOutput = openPrintOutput(rs.console.files(), name, &why);
   rs.printerOpen = rs.listing.printOutput != nullptr;
   if (!rs.printerOpen)

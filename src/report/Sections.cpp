@@ -3,8 +3,12 @@
 #include "report/Sections.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "data/DataSetOps.h"
 #include "data/Units.h"

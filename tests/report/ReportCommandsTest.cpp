@@ -112,6 +112,17 @@ TEST_F(PrinterCommand, AnUnmappedDriveCannotBeOpened) {
   EXPECT_FALSE(rs->printerOpen);
 }
 
+TEST_F(PrinterCommand, TheOpenDataSetFileIsNotOverwritten) {
+  writeFile("DATA.VLD", "data sets");
+  rs->file.fileOpen = true;
+  rs->file.fileName.assign("A:DATA.VLD");
+  run("PRINTER IS A:data.vld");
+  EXPECT_FALSE(rs->printerOpen);
+  EXPECT_NE(mem->transcript.find("IT IS THE OPEN DATA SET FILE"), std::string::npos);
+  run("PRINTER");
+  EXPECT_EQ(readFile("DATA.VLD"), "data sets");
+}
+
 TEST_F(PrinterCommand, ThePrinterWithoutASpoolerIsReported) {
   run("PRINTER");  // PRN; the test environment has no PATH, so no lp or lpr
   EXPECT_FALSE(rs->printerOpen);
