@@ -80,6 +80,8 @@ class ConsoleBackend {
   // Whether the user types into this backend's own keyboard (a raw terminal). Only then is
   // the break key latched; elsewhere an interrupt ends the program as usual.
   virtual bool interactive() const { return false; }
+  // Buttons of the pointing device the backend offers; 0: none.
+  virtual int mouseButtons() const { return 0; }
 };
 
 class Console {
@@ -184,6 +186,9 @@ class Console {
   // backend; the keyboard's Ctrl-C reaches the program as a key anyway.
   void installBreakHandler();
   static bool breakLatched();
+
+  // The number of mouse buttons, 0 when there is no mouse.
+  int mouseReset() const { return backend_->mouseButtons(); }
 
   // Ends the run with the stop text (throws ProgramStop).
   [[noreturn]] void stop(std::string_view stopText, int status = 0);
