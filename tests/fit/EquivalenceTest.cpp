@@ -216,6 +216,11 @@ TEST(Parbnd, InteractiveScreenAndAcceptableLevelLimits) {
   w.keys.type("x");
   ASSERT_TRUE(PARBND(w.fc, &kb));
   EXPECT_GE(w.keys.beeps(), 2);
+  EXPECT_NE(w.keys.transcript.find("VALUE MUST BE BETWEEN"), std::string::npos);
+  // The models of T's two ends lie at the accepted 20 % (within the tolerance).
+  const float tolerance = 0.1f * (20.0f - e);
+  EXPECT_NEAR(w.ds.eqModelError[2], 20.0f, tolerance);
+  EXPECT_NEAR(w.ds.eqModelError[3], 20.0f, tolerance);
   EXPECT_EQ(w.keys.pendingKeys(), 0u);
   EXPECT_NE(w.row(1).find("PARAMETER  2 OF  2:"), std::string::npos) << w.row(1);
   EXPECT_NE(w.row(4).find("NUMBER    MINIMUM   BEST FIT     MAXIMUM"), std::string::npos);
