@@ -22,7 +22,7 @@ namespace {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!display_.ready()) GTEST_SKIP() << display_.why();
+    if (!display().ready()) GTEST_SKIP() << display().why();
     std::string error;
     auto backend = makeWindowBackend(error);
     ASSERT_TRUE(backend) << error;
@@ -46,10 +46,20 @@ class WindowTest : public ::testing::Test {
     return p;
   }
 
-  test::XvfbDisplay display_;
+  static test::XvfbDisplay& display() { return test::XvfbDisplay::shared(); }
   ScreenWindow* window_ = nullptr;
   std::unique_ptr<Console> console_;
 };
+
+// The next key from the window, or 0 after two seconds without one (a test never hangs).
+key::Code nextKey(ScreenWindow& w) {
+  const auto start = SDL_GetTicks();
+  while (SDL_GetTicks() - start < 2000) {
+    if (const key::Code k = w.readKey(false)) return k;
+    SDL_Delay(5);
+  }
+  return 0;
+}
 
 int differences(const RgbPicture& a, const RgbPicture& b) {
   if (a.width != b.width || a.height != b.height) return -1;
@@ -153,10 +163,10 @@ TEST_F(WindowTest, KeysArriveWithThePcCodes) {
     if (p.text) ScreenWindow::injectText(p.text);
   }
   ScreenWindow::injectText("\xC3\xA9");  // é, in the PC character set at 130
-  for (const Press& p : presses) EXPECT_EQ(window_->readKey(true), p.expected) << keyName(p.expected);
-  EXPECT_EQ(window_->readKey(true), key::make(0, 130));
+  for (const Press& p : presses) EXPECT_EQ(nextKey(*window_), p.expected) << keyName(p.expected);
+  EXPECT_EQ(nextKey(*window_), key::make(0, 130));
   ScreenWindow::injectQuit();
-  EXPECT_EQ(window_->readKey(true), key::ctrl('C'));  // closing the window asks to end
+  EXPECT_EQ(nextKey(*window_), key::ctrl('C'));  // closing the window asks to end
   EXPECT_EQ(window_->readKey(false), 0);
 }
 
@@ -173,7 +183,7 @@ namespace veldo {
 namespace {
 
 TEST(PlotWindowRelay, PlotsOpenAWindowWhoseKeysCountAsTyped) {
-  test::XvfbDisplay display;
+  test::XvfbDisplay& display = test::XvfbDisplay::shared();
   if (!display.ready()) GTEST_SKIP() << display.why();
   auto* mem = new MemoryBackend;
   auto relay = withPlotWindow(std::unique_ptr<ConsoleBackend>(mem));
@@ -185,7 +195,12 @@ TEST(PlotWindowRelay, PlotsOpenAWindowWhoseKeysCountAsTyped) {
   relay->present(grid, &plot);  // the terminal shows it too, and a window opens
   EXPECT_EQ(mem->presents, 2);
   ScreenWindow::injectKeyDown(SDLK_F1, SDL_SCANCODE_F1, 0);
-  EXPECT_EQ(relay->readKey(true), key::F1);
+  key::Code k = 0;
+  for (int i = 0; i < 400 && !k; ++i) {
+    k = relay->readKey(false);
+    SDL_Delay(5);
+  }
+  EXPECT_EQ(k, key::F1);
   mem->pressAhead(key::Esc);  // typed in the terminal meanwhile
   EXPECT_EQ(relay->readKey(true), key::Esc);
   relay->present(grid, nullptr);  // back to text: the window closes, keys are the terminal's

@@ -14,6 +14,13 @@ namespace veldo::test {
 
 class XvfbDisplay {
  public:
+  // The display of this test process, started on first use and stopped when the process
+  // ends (a window library stays connected to its display for the life of the process).
+  static XvfbDisplay& shared() {
+    static XvfbDisplay display;
+    return display;
+  }
+
   XvfbDisplay() {
     if (const char* d = std::getenv("DISPLAY"); d && *d) {
       ready_ = true;

@@ -90,8 +90,6 @@ std::vector<char32_t> decodeUtf8(const char* s) {
   return out;
 }
 
-int subsystemUsers = 0;  // SDL video is started once for all windows of the process
-
 }  // namespace
 
 struct ScreenWindow::Impl {
@@ -134,11 +132,10 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(const std::string& title, std::
   // The terminal keeps its own Ctrl-C handling; nearest-pixel scaling keeps pixels sharp.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  if (subsystemUsers == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  ++subsystemUsers;
   std::unique_ptr<ScreenWindow> w(new ScreenWindow);
   w->impl_ = std::make_unique<Impl>();
   Impl& im = *w->impl_;
@@ -150,8 +147,9 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(const std::string& title, std::
     scale = 2;
   im.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                640 * scale, 400 * scale, SDL_WINDOW_RESIZABLE);
-  if (im.window) im.renderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_ACCELERATED);
-  if (im.window && !im.renderer) im.renderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
+  // The software renderer: a 16-colour picture at whole-number scale needs nothing more,
+  // and it draws the same everywhere (no graphics driver in the way).
+  if (im.window) im.renderer = SDL_CreateRenderer(im.window, -1, SDL_RENDERER_SOFTWARE);
   if (!im.window || !im.renderer) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     w.reset();
@@ -162,10 +160,9 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(const std::string& title, std::
   return w;
 }
 
-ScreenWindow::~ScreenWindow() {
-  impl_.reset();
-  if (--subsystemUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
-}
+// SDL's video stays started once a window was opened: it loads the X libraries on demand,
+// and stopping it would unload them with the memory they keep.
+ScreenWindow::~ScreenWindow() { impl_.reset(); }
 
 int ScreenWindow::scale() const {
   int w = 0, h = 0;
