@@ -34,6 +34,12 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
+// The 640 x 480 graphics mode shows 30 text rows; the program's 25 rows stay where they
+// were, with logical rows 19..24 moved to the bottom (physical rows 24..29).
+constexpr int kModeVga480 = 0x12;
+int physicalTextRows(int videoMode);
+int physicalTextRow(int videoMode, int logicalRow);
+
 struct TextGrid {
   std::array<std::array<Cell, kCols>, kRows> cells{};
   int cursorRow = 0, cursorCol = 0;  // row 25 = hidden

@@ -232,7 +232,7 @@ struct TerminalBackend::Impl {
 
   // The plot as block characters, with the text of the grid over it.
   void drawGraphics(const TextGrid& g, const Surface& s) {
-    const int physRows = g.videoMode == 0x12 ? 30 : kRows;
+    const int physRows = physicalTextRows(g.videoMode);
     const int rows = LINES >= physRows ? physRows : kRows;
     renderSurfaceAsBlocks(s, rows, kCols, [&](int row, int col, const std::string& utf8, int fg, int bg) {
       char32_t u = ' ';
@@ -244,8 +244,7 @@ struct TerminalBackend::Impl {
       put(row, col, u, fg & 15, bg & 15, false);
     });
     for (int r = 0; r < kRows; ++r) {
-      const int phys = (g.videoMode == 0x12 && r >= 19) ? r + 5 : r;
-      const int tr = phys * rows / physRows;
+      const int tr = physicalTextRow(g.videoMode, r) * rows / physRows;
       for (int c = 0; c < kCols; ++c) {
         const Cell& cell = g.cells[r][c];
         if (cell.ch == ' ' || cell.ch == 0) continue;
