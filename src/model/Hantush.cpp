@@ -50,13 +50,15 @@ float HNTUSH(float u, const HantushInputs& in, const AbortPoll& aborted) {
   const float x = std::fmax(u, beta * beta * u / 10.0f);
   if (x > 10.0f) return std::pow(x, -5.0f);
 
+  // A division factor of 1 or more puts the first interval at or beyond 80, where the
+  // integrand is zero, and the sum ends there at 0; so does one that is not a number.
+  const float df = in.divisionFactor;
+  if (!(df < 1.0f)) return 0.0f;
   const double modelArg = u;
   auto kernel = [&](double y) { return DHKRNL(y, modelArg, beta); };
-  const float df = in.divisionFactor;
   float sum = 0.0f;
   float upper = 80.0f;
   for (;;) {
-    // fmax: an undefined factor ends the intervals at u instead of looping
     const float lower = std::fmax(df * upper, u);
     const float part = static_cast<float>(GLPQAD(lower, upper, kernel));
     sum += part;

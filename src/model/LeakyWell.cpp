@@ -1,6 +1,7 @@
 #include "model/LeakyWell.h"
 
 #include <cmath>
+#include <limits>
 
 namespace veldo {
 
@@ -123,8 +124,8 @@ void BESK(float x, int n, float& bk, int& ier) {
 }
 
 float WL(float u, float b, const AbortPoll& aborted) {
-  // No value for a non-positive or undefined u.
-  if (!(u > 0.0f)) return 0.0f;
+  // No value for a non-positive or undefined u or an undefined b; none left for b infinite.
+  if (!(u > 0.0f) || !(std::fabs(b) < std::numeric_limits<float>::infinity())) return 0.0f;
   const double lkB = b;
   double lkBase;
   auto fct = [&](double x) { return FCT(x, lkB, lkBase); };

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "model/PenetrationGeometry.h"
@@ -93,7 +95,10 @@ inline LD refPartial(LD u, const PenetrationGeometry& g) {
     const LD c = piezo ? std::cos(npi * dObs) : std::sin(npi * lObs) - std::sin(npi * dObs);
     const LD gn = piezo ? 1.0L / n : 1.0L / (static_cast<LD>(n) * n);
     const LD bn = std::sqrt(npi * aniso * npi * aniso + leak * leak);
-    const LD wn = refLeaky(u, bn / 2, 100);
+    static std::map<std::pair<LD, LD>, LD> modeValues;  // shared by every screen geometry
+    auto [it, fresh] = modeValues.try_emplace({u, bn});
+    if (fresh) it->second = refLeaky(u, bn / 2, 100);
+    const LD wn = it->second;
     sum += a * c * gn * wn;
     if (gn * wn < 1e-11L * std::fabs(sum) && n > 20) break;
   }
@@ -124,17 +129,42 @@ double safeRoot(F f, D df, double a, double b, double g) {
   return g;
 }
 
-inline double refFneu(double y, const UnconfinedCase& c, double tsBeta) {
-  const double s = c.sigma, y2 = y * y;
-  const bool piezo = c.dObs == 0 && c.lObs == 0;
-  const double hz = 1 - c.z, hTop = 1 - c.dObs, hBot = 1 - c.lObs;  // heights above the base
+// Roots gamma0 and gamma_1..gamma_N of the unconfined model at y, which depend on sigma and
+// y only: kept for reuse by every time and geometry.
+struct UnconfinedRoots {
+  double g0 = 0;
+  std::vector<double> gn;
+};
+
+inline const UnconfinedRoots& unconfinedRoots(double sigma, double y) {
+  static std::map<std::pair<double, double>, UnconfinedRoots> cache;
+  auto [it, fresh] = cache.try_emplace({sigma, y});
+  UnconfinedRoots& r = it->second;
+  if (!fresh) return r;
+  const double s = sigma, y2 = y * y;
   // gamma0: sigma g tanh g + g^2 - y^2 = 0 on (0, y), increasing in g
   auto q = [&](double g) { return s * g * std::tanh(g) + g * g - y2; };
   auto dq = [&](double g) {
     const double ch = std::cosh(std::fmin(g, 300.0));
     return s * std::tanh(g) + s * g / (ch * ch) + 2 * g;
   };
-  const double g0 = safeRoot(q, dq, 0, y, y);
+  r.g0 = safeRoot(q, dq, 0, y, y);
+  const int terms = 300 + static_cast<int>(2 * y);
+  r.gn.resize(static_cast<std::size_t>(terms));
+  for (int n = 1; n <= terms; ++n) {
+    auto h = [&](double g) { return s * g * std::sin(g) + (g * g + y2) * std::cos(g); };
+    auto dh = [&](double g) { return (s - g * g - y2) * std::sin(g) + (s + 2) * g * std::cos(g); };
+    r.gn[static_cast<std::size_t>(n - 1)] = safeRoot(h, dh, (n - 0.5) * kPiD, n * kPiD, (n - 0.25) * kPiD);
+  }
+  return r;
+}
+
+inline double refFneu(double y, const UnconfinedCase& c, double tsBeta) {
+  const double s = c.sigma, y2 = y * y;
+  const bool piezo = c.dObs == 0 && c.lObs == 0;
+  const double hz = 1 - c.z, hTop = 1 - c.dObs, hBot = 1 - c.lObs;  // heights above the base
+  const UnconfinedRoots& roots = unconfinedRoots(s, y);
+  const double g0 = roots.g0;
   auto coshRatio = [](double a, double g) { return std::exp(g * (a - 1)) * (1 + std::exp(-2 * a * g)) / (1 + std::exp(-2 * g)); };
   auto sinhOverCosh = [](double a, double g) { return std::exp(g * (a - 1)) * (1 - std::exp(-2 * a * g)) / (1 + std::exp(-2 * g)); };
   auto sinhOverSinh = [](double a, double g) { return std::exp(g * (a - 1)) * (1 - std::exp(-2 * a * g)) / (1 - std::exp(-2 * g)); };
@@ -145,19 +175,15 @@ inline double refFneu(double y, const UnconfinedCase& c, double tsBeta) {
   const double k0 = y2 - g0 * g0;
   const double u0 = pPump0 * pObs0 * -std::expm1(-tsBeta * k0) / (y2 + (1 + s) * g0 * g0 - k0 * k0 / s);
 
-  const int terms = 300 + static_cast<int>(2 * y);
   double sum = 0, last[4] = {0, 0, 0, 0};
-  for (int n = 1; n <= terms; ++n) {
-    auto h = [&](double g) { return s * g * std::sin(g) + (g * g + y2) * std::cos(g); };
-    auto dh = [&](double g) {
-      return (s - g * g - y2) * std::sin(g) + (s + 2) * g * std::cos(g);
-    };
-    const double g = safeRoot(h, dh, (n - 0.5) * kPiD, n * kPiD, (n - 0.25) * kPiD);
+  int n = 0;
+  for (const double g : roots.gn) {
+    ++n;
     const double sn = std::sin(g), cn = std::cos(g);
     const double po = piezo ? std::cos(g * hz) : (std::sin(g * hTop) - std::sin(g * hBot)) / ((c.lObs - c.dObs) * g);
     const double pp = c.l == 0 ? g * cn / sn : (std::sin(g * (1 - c.d)) - std::sin(g * (1 - c.l))) / ((c.l - c.d) * sn);
-    const double q = y2 + g * g;
-    sum += pp * po * -std::expm1(-tsBeta * q) / ((y2 - (1 + s) * g * g - q * q / s) * cn);
+    const double qn = y2 + g * g;
+    sum += pp * po * -std::expm1(-tsBeta * qn) / ((y2 - (1 + s) * g * g - qn * qn / s) * cn);
     last[n % 4] = sum;
   }
   // the partial sums swing about the limit with a period of up to four terms
