@@ -94,7 +94,9 @@ ScreenTarget askModeByNumber(Console& console) {
   ScreenTarget t;
   t.screenAdapter = 9;
   t.colourScreen = true;
-  t.videoMode = static_cast<std::int16_t>(v[0] == 0 || v[0] == 2 ? 0x12 : v[0]);
+  // A text mode number would leave nothing to draw on: the VGA graphics mode instead.
+  const bool textMode = v[0] == 0 || v[0] == 1 || v[0] == 2 || v[0] == 3 || v[0] == 7;
+  t.videoMode = static_cast<std::int16_t>(textMode || v[0] < -32768 || v[0] > 32767 ? 0x12 : v[0]);
   // The counts are pixels; the largest index is one less.
   t.screenMaxX = static_cast<std::int16_t>(across - 1);
   t.screenMaxY = static_cast<std::int16_t>(down - 1);

@@ -1,0 +1,116 @@
+// The choice of the screen adapter: the menu, the defaults file, the extended VGA modes and
+// a mode typed by number.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "DeviceTestSupport.h"
+#include "console/KeyNames.h"
+
+namespace veldo {
+namespace {
+
+struct Unchosen : test::DeviceBench {
+  Unchosen() {
+    pen.screenChosen = false;
+    std::filesystem::remove_all(std::filesystem::path(test::tempConfigDir()) / "veldo");
+  }
+  std::string screenText;  // the screen at the first wait for a key
+  void watch() {
+    keys->onWait = [this](const TextGrid& g) {
+      if (!screenText.empty()) return;
+      for (const auto& row : g.cells) {
+        for (const Cell& c : row) screenText += static_cast<char>(c.ch);
+        screenText += '\n';
+      }
+    };
+  }
+};
+
+TEST(Scrset, FirstPlotAsksAndRemembersTheAdapter) {
+  Unchosen b;
+  b.watch();
+  b.keys->type("88");  // adapter 8, normal VGA
+  SCRSET(b.dc);
+  EXPECT_NE(b.screenText.find("8 - IBM Color VGA Hi-Res Analog Card (480 x 640)"),
+            std::string::npos);
+  EXPECT_NE(b.screenText.find("Compac Portable III Super Resolution Card (400 x 640)"),
+            std::string::npos);
+  EXPECT_NE(b.screenText.find("**** WARNING **** DAMAGE COULD RESULT FROM WRONG CHOICE!"),
+            std::string::npos);
+  EXPECT_EQ(b.pen.screen.screenMaxX, 639);
+  EXPECT_EQ(b.pen.screen.screenMaxY, 479);
+  EXPECT_FLOAT_EQ(b.pen.screen.pixelsPerInchY, 64.8f);
+  EXPECT_EQ(b.defaults.screenType, 8);
+  EXPECT_EQ(b.defaults.screenParams[0] & 0xFF, '8');
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(test::tempConfigDir()) / "veldo" /
+                                      "QUENWOLD.DFL"));
+  // The next plot of the run asks nothing and draws on the same screen.
+  const int keysBefore = b.keys->keysRead;
+  b.begin();
+  EXPECT_EQ(b.keys->keysRead, keysBefore);
+  ASSERT_NE(b.console.surface(), nullptr);
+  EXPECT_EQ(b.console.surface()->width(), 640);
+  EXPECT_EQ(b.console.surface()->height(), 480);
+}
+
+TEST(Scrset, DefaultsFileAdapterIsTakenWithoutAsking) {
+  struct Case {
+    int type;
+    char letter;
+    int width, height;
+  };
+  for (const Case& c : {Case{8, 'S', 1024, 768}, Case{8, 'x', 640, 480}, Case{3, 0, 640, 350},
+                        Case{5, 0, 720, 348}, Case{1, 0, 640, 200}}) {
+    Unchosen b;
+    b.defaults.defaultsLoaded = true;
+    b.defaults.screenType = static_cast<std::int16_t>(c.type);
+    b.defaults.screenParams[0] = c.letter;
+    b.begin();  // no keys: a question would end the test
+    ASSERT_NE(b.console.surface(), nullptr) << c.type;
+    EXPECT_EQ(b.console.surface()->width(), c.width) << c.type;
+    EXPECT_EQ(b.console.surface()->height(), c.height) << c.type;
+  }
+}
+
+TEST(Scrset, EnhancedVgaAsksForItsModeOnce) {
+  Unchosen b;
+  b.keys->type("8E");
+  b.keys->press(key::Enter);  // keep the suggested mode 5B
+  SCRSET(b.dc);
+  EXPECT_EQ(b.pen.screen.videoMode, 0x5B);
+  EXPECT_EQ(b.pen.screen.screenMaxX, 799);
+  EXPECT_EQ(b.defaults.screenParams[1], 0x5B);
+  EXPECT_EQ(b.defaults.screenParams[0] & 0xFF, 'E');
+}
+
+TEST(Scrset, CtrlTTakesAModeAndPixelGridByNumber) {
+  Unchosen b;
+  b.keys->press(key::ctrl('T'));
+  b.keys->type("13, 320, 2 00\n");  // blanks are ignored
+  SCRSET(b.dc);
+  EXPECT_EQ(b.pen.screen.videoMode, 13);
+  EXPECT_EQ(b.pen.screen.screenMaxX, 319);
+  EXPECT_EQ(b.pen.screen.screenMaxY, 199);
+  EXPECT_FLOAT_EQ(b.pen.screen.pixelsPerInchX, 320 / 10.5f);
+  EXPECT_FLOAT_EQ(b.pen.screen.pixelsPerInchY, 200 / 7.5f);
+}
+
+TEST(Scrset, TecmarShowsItsWarning) {
+  Unchosen b;
+  std::string seen;
+  b.keys->onWait = [&](const TextGrid& g) {
+    for (const auto& row : g.cells)
+      for (const Cell& c : row) seen += static_cast<char>(c.ch);
+  };
+  b.keys->type("7x");
+  SCRSET(b.dc);
+  EXPECT_NE(seen.find("WARNING - This driver will work only"), std::string::npos);
+  EXPECT_EQ(b.pen.screen.videoMode, -1);
+  EXPECT_EQ(b.pen.screen.screenMaxY, 399);
+}
+
+}  // namespace
+}  // namespace veldo
