@@ -106,6 +106,20 @@ TEST_F(DataCommandsTest, NextWalksTheFile) {
   EXPECT_EQ(rs->dataSet.dataSetName, "S3");
 }
 
+TEST_F(DataCommandsTest, NextFileFollowsTheChain) {
+  fileWith(1);
+  run("NEXT FILE IS TWO\nY");  // chain SETS to TWO (a new file), then open it
+  ASSERT_TRUE(rs->file.fileOpen);
+  EXPECT_EQ(rs->file.fileName, "A:TWO.VLD");
+  EXPECT_EQ(rs->nextSetIndex, 0);
+  run("RENAME T1\nSAVE\nOPEN SETS\n");
+  EXPECT_EQ(rs->file.chainName, "A:TWO.VLD");
+  run("NEXT FILE\n");
+  ASSERT_TRUE(rs->file.fileOpen);
+  EXPECT_EQ(rs->file.fileName, "A:TWO.VLD");
+  EXPECT_EQ(rs->file.dirName[0], "T1");
+}
+
 TEST_F(DataCommandsTest, LongNamesAreRefusedNotCut) {
   fileWith(1);
   run("RENAME ABCDEFGHIJ\n");
