@@ -146,10 +146,9 @@ LoopEntry printerCommand(RunState& rs) {
 }  // namespace
 
 LoopEntry plateCommand(RunState& rs) {
-  // The two reserved values of the file are not used by the program; they are written as
-  // 0.0 (their value before any file was read) and not kept from one command to the next.
-  PlateFileReserve reserve;
-  PlateFileContext ctx{rs.keyboard, rs.file.defaultDrive, rs.dataSet.plate, reserve};
+  // The two reserved values of the file are not used by the program; they are carried
+  // from the last READ PLATE to the next WRITE PLATE (0.0 before any file was read).
+  PlateFileContext ctx{rs.keyboard, rs.file.defaultDrive, rs.dataSet.plate, rs.plateReserve};
   WINDIO(ctx, rs.cmdWord.view());
   return LoopEntry::Top;
 }

@@ -10,6 +10,7 @@
 #include "console/FixedText.h"
 #include "data/DataSet.h"
 #include "data/DataSetFile.h"
+#include "data/PlateFile.h"
 #include "data/RunFlags.h"
 #include "device/PenDevice.h"
 #include "fit/InvWork.h"
@@ -52,6 +53,9 @@ struct RunState {
 
   // Start in command mode even where the menu exists (option --command).
   bool startInCommandMode = false;
+
+  // The unread values of the last plate file read, written back by WRITE PLATE.
+  PlateFileReserve plateReserve;
 
   // State the data plot shares with the drawings made into its axes afterwards.
   PlotState plot;
