@@ -19,8 +19,8 @@ int lastNonBlank(std::string_view s) {
 // The end of the statement that starts at from (1-based): the next ";" (which becomes a
 // blank) or the end of the line.
 std::int16_t closeStatement(CommandLine& L, int from) {
-  const std::string_view rest = L.cmdLine.view().substr(0, std::max<int>(L.cmdLineLen, 0));
-  for (int p = std::max(from, 1); p <= static_cast<int>(rest.size()); ++p) {
+  const int end = std::min<int>(L.cmdLineLen, CommandLine::kLength);
+  for (int p = std::max(from, 1); p <= end; ++p) {
     if (L.cmdLine[p - 1] == ';') {
       L.cmdLine[p - 1] = ' ';
       return static_cast<std::int16_t>(p);
