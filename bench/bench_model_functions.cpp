@@ -90,6 +90,30 @@ void BM_XNEU75_piezometer(benchmark::State& st) {
 }
 BENCHMARK(BM_XNEU75_piezometer);
 
+// A model table's worth of evaluations (20 times over four decades) at one geometry,
+// without and with the kept roots.
+template <bool kCached>
+void xneu75Table(benchmark::State& st, const PenetrationGeometry& g) {
+  const ModelHooks hooks;
+  NeumanCache cache;
+  for (auto _ : st) {
+    float sum = 0.0f;
+    for (int k = 0; k < 20; ++k) {
+      const float ts = 0.1f * std::pow(10.0f, k / 5.0f);
+      sum += kCached ? XNEU75(ts, g, hooks, cache) : XNEU75(ts, g, hooks);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+void BM_XNEU75_table20_screen(benchmark::State& st) { xneu75Table<false>(st, unconfined(0.3, 0.7, 0.0)); }
+void BM_XNEU75_table20_screen_cached(benchmark::State& st) { xneu75Table<true>(st, unconfined(0.3, 0.7, 0.0)); }
+void BM_XNEU75_table20_piezometer(benchmark::State& st) { xneu75Table<false>(st, unconfined(0.0, 0.0, 0.5)); }
+void BM_XNEU75_table20_piezometer_cached(benchmark::State& st) { xneu75Table<true>(st, unconfined(0.0, 0.0, 0.5)); }
+BENCHMARK(BM_XNEU75_table20_screen);
+BENCHMARK(BM_XNEU75_table20_screen_cached);
+BENCHMARK(BM_XNEU75_table20_piezometer);
+BENCHMARK(BM_XNEU75_table20_piezometer_cached);
+
 ModelTable theisTable() {
   ModelTable t;
   t.nSpline = 100;

@@ -102,24 +102,36 @@ bool LSHANK(NeumanSeries& s) {
   return std::fabs(s.nShanksErr / s.nSeriesValue) <= s.nShanksTol;
 }
 
-double FNEU75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const AbortPoll& aborted) {
-  const double y = yIn;
-  if (y <= 0.001) return 0.0;
-  const double sigma = g.nSigma, tsBeta = g.nTsBeta;
-  const double y2 = y * y;
-  const double d = g.nPumpTop, l = g.nPumpBottom;
-  const bool piezometer = g.nObsTop == 0.0 && g.nObsBottom == 0.0;
-  // The observation factors work with heights above the base (1 - depth), as the pumping
-  // factor does with its own screen.
-  const double hTop = 1.0 - g.nObsTop, hBottom = 1.0 - g.nObsBottom;  // heights of d' and l'
-  const double hPiezo = 1.0 - g.nPiezoDepth;
-  const double screenLen = g.nObsBottom - g.nObsTop;
+namespace {
 
-  // Root of sigma gamma sinh gamma - (y^2 - gamma^2) cosh gamma, with e^gamma/2 divided out.
+// Observation geometry in the form the factors use: heights above the base (1 - depth), as
+// the pumping factor does with its own screen.
+struct Heights {
+  bool piezometer;
+  double hTop, hBottom, hPiezo, screenLen;
+  explicit Heights(const PenetrationGeometry& g)
+      : piezometer(g.nObsTop == 0.0 && g.nObsBottom == 0.0),
+        hTop(1.0 - g.nObsTop),
+        hBottom(1.0 - g.nObsBottom),
+        hPiezo(1.0 - g.nPiezoDepth),
+        screenLen(g.nObsBottom - g.nObsTop) {}
+};
+
+// The parts of u0 and of each un that do not depend on time: the term is
+// factor * (1 - e^(-tsBeta * rate)) / den.
+using ModeTerm = NeumanCache::ModeTerm;
+
+double timeFactor(double tsBeta, double rate) { return 1.0 - expOrZero(-tsBeta * rate); }
+
+// u0: root of sigma gamma sinh gamma - (y^2 - gamma^2) cosh gamma (e^gamma/2 divided out)
+// and its factors. False when stopped.
+bool hyperbolicTerm(double y, const PenetrationGeometry& g, const Heights& h, const AbortPoll& aborted, ModeTerm& t) {
+  const double sigma = g.nSigma, y2 = y * y;
+  const double d = g.nPumpTop, l = g.nPumpBottom;
   double gam = y;
   double eg = 0.0;
   for (int it = 0; it < C::nNewtonMax; ++it) {
-    if (aborted()) return 0.0;
+    if (aborted()) return false;
     eg = gam > 30.0 ? 0.0 : std::exp(-2.0 * gam);
     const double f = sigma * gam * (1.0 - eg) + (gam * gam - y2) * (1.0 + eg);
     const double fp = (gam * gam - y2 + sigma) * (1.0 - eg) + (sigma + 2.0) * gam * (1.0 + eg);
@@ -130,13 +142,13 @@ double FNEU75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
   eg = gam > 30.0 ? 0.0 : std::exp(-2.0 * gam);
 
   double pObs;
-  if (piezometer) {
-    pObs = (expClampedBelow(-(1.0 + hPiezo) * gam) + expClampedBelow((hPiezo - 1.0) * gam)) / (1.0 + eg);
+  if (h.piezometer) {
+    pObs = (expClampedBelow(-(1.0 + h.hPiezo) * gam) + expClampedBelow((h.hPiezo - 1.0) * gam)) / (1.0 + eg);
   } else {
     // [sinh(gamma hTop) - sinh(gamma hBottom)] / (len gamma cosh gamma)
-    pObs = (expNegClamped((1.0 - hTop) * gam) + expNegClamped((1.0 + hBottom) * gam) -
-            expNegClamped((1.0 - hBottom) * gam) - expNegClamped((1.0 + hTop) * gam)) /
-           (screenLen * gam * (1.0 + eg));
+    pObs = (expNegClamped((1.0 - h.hTop) * gam) + expNegClamped((1.0 + h.hBottom) * gam) -
+            expNegClamped((1.0 - h.hBottom) * gam) - expNegClamped((1.0 + h.hTop) * gam)) /
+           (h.screenLen * gam * (1.0 + eg));
   }
   double pPump;
   if (l == 0.0) {
@@ -148,10 +160,80 @@ double FNEU75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
             ((l - d) * (1.0 - eg));
   }
   const double g02 = gam * gam;
-  const double u0 = pPump * pObs * (1.0 - expOrZero(-tsBeta * (y2 - g02))) /
-                    (y2 + (1.0 + sigma) * g02 - (y2 - g02) * (y2 - g02) / sigma);
+  t.factor = pPump * pObs;
+  t.rate = y2 - g02;
+  t.den = y2 + (1.0 + sigma) * g02 - (y2 - g02) * (y2 - g02) / sigma;
+  return true;
+}
 
-  // Series over the roots of sigma gamma sin gamma + (gamma^2 + y^2) cos gamma = 0.
+// un: the n-th root of sigma gamma sin gamma + (gamma^2 + y^2) cos gamma and its factors.
+bool rootTerm(int n, double y, const PenetrationGeometry& g, const Heights& h, const AbortPoll& aborted, ModeTerm& t) {
+  const double sigma = g.nSigma, y2 = y * y;
+  const double d = g.nPumpTop, l = g.nPumpBottom;
+  double gam = (n - 0.5) * kPi + 1.0e-11;
+  double sn = 1.0, cn = -1.0e-11;
+  for (int it = 0; it < C::nNewtonMax; ++it) {
+    if (aborted()) return false;
+    if (n > 1 || it > 0) {
+      sn = std::sin(gam);
+      cn = std::cos(gam);
+    }
+    const double f = sigma * gam * sn + (gam * gam + y2) * cn;
+    const double fp = (sigma + 2.0) * gam * cn + (sigma - gam * gam - y2) * sn;
+    const double step = f / fp;
+    gam -= step;
+    if (std::fabs(step) <= C::nNewtonTol) break;
+  }
+  sn = std::sin(gam);
+  cn = std::cos(gam);
+  const double po = h.piezometer ? std::cos(gam * h.hPiezo)
+                                 : (std::sin(gam * h.hTop) - std::sin(gam * h.hBottom)) / (h.screenLen * gam);
+  double pp;
+  if (l == 0.0) {
+    pp = gam * cn / sn;
+  } else if (d == 0.0 && l == 1.0) {
+    pp = 1.0;
+  } else {
+    pp = (std::sin(gam * (1.0 - d)) - std::sin(gam * (1.0 - l))) / ((l - d) * sn);
+  }
+  const double gn2 = gam * gam;
+  t.factor = pp * po;
+  t.rate = y2 + gn2;
+  t.den = (y2 - (1.0 + sigma) * gn2 - (y2 + gn2) * (y2 + gn2) / sigma) * cn;
+  // A term whose screen factors happen to vanish (a piezometer or a screen end at a node
+  // of this mode) says nothing about the terms after it: it is added, but it neither ends
+  // the series nor becomes a step of the accelerated sequence (a repeated partial sum
+  // makes every Shanks entry built on it equal to that sum, which then looks converged).
+  const double envObs = h.piezometer ? 1.0 : std::fmin(1.0, 2.0 / (h.screenLen * gam));
+  const double envPump = (l == 0.0 || (d == 0.0 && l == 1.0))
+                             ? std::fabs(pp)
+                             : std::fmin(2.0, gam * (l - d)) / ((l - d) * std::fabs(sn));
+  t.vanished = std::fabs(pp * po) < 0.05 * envObs * envPump;
+  return true;
+}
+
+// FNEU75 with the time-independent parts of its terms taken from (and added to) entry
+// when one is given.
+double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const AbortPoll& aborted,
+              NeumanCache::Entry* entry) {
+  const double y = yIn;
+  if (y <= 0.001) return 0.0;
+  const double tsBeta = g.nTsBeta;
+  const Heights h(g);
+
+  ModeTerm t0;
+  if (entry && entry->hasU0) {
+    t0 = entry->u0;
+  } else {
+    if (!hyperbolicTerm(y, g, h, aborted, t0)) return 0.0;
+    if (entry) {
+      entry->u0 = t0;
+      entry->hasU0 = true;
+    }
+  }
+  const double u0 = t0.factor * timeFactor(tsBeta, t0.rate) / t0.den;
+
+  // Series over the roots.
   PartialSumWindow recent;
   bool accepted = false;
   s.nPartialSum = 0.0;
@@ -159,45 +241,19 @@ double FNEU75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
   s.nShanksTol = 0.1 * C::nSeriesTol;
   for (int n = 1; n <= C::nTermMax; ++n) {
     if (aborted()) return 0.0;
-    gam = (n - 0.5) * kPi + 1.0e-11;
-    double sn = 1.0, cn = -1.0e-11;
-    for (int it = 0; it < C::nNewtonMax; ++it) {
-      if (aborted()) return 0.0;
-      if (n > 1 || it > 0) {
-        sn = std::sin(gam);
-        cn = std::cos(gam);
-      }
-      const double f = sigma * gam * sn + (gam * gam + y2) * cn;
-      const double fp = (sigma + 2.0) * gam * cn + (sigma - gam * gam - y2) * sn;
-      const double step = f / fp;
-      gam -= step;
-      if (std::fabs(step) <= C::nNewtonTol) break;
-    }
-    sn = std::sin(gam);
-    cn = std::cos(gam);
-    const double po = piezometer ? std::cos(gam * hPiezo)
-                                 : (std::sin(gam * hTop) - std::sin(gam * hBottom)) / (screenLen * gam);
-    double pp;
-    if (l == 0.0) {
-      pp = gam * cn / sn;
-    } else if (d == 0.0 && l == 1.0) {
-      pp = 1.0;
+    ModeTerm t;
+    if (entry && n <= entry->nModes) {
+      t = entry->modes[static_cast<std::size_t>(n - 1)];
     } else {
-      pp = (std::sin(gam * (1.0 - d)) - std::sin(gam * (1.0 - l))) / ((l - d) * sn);
+      if (!rootTerm(n, y, g, h, aborted, t)) return 0.0;
+      if (entry) {
+        entry->modes[static_cast<std::size_t>(n - 1)] = t;
+        entry->nModes = n;
+      }
     }
-    const double gn2 = gam * gam;
-    const double un = pp * po * (1.0 - expOrZero(-tsBeta * (y2 + gn2))) /
-                      ((y2 - (1.0 + sigma) * gn2 - (y2 + gn2) * (y2 + gn2) / sigma) * cn);
-    // A term whose screen factors happen to vanish (a piezometer or a screen end at a node
-    // of this mode) says nothing about the terms after it: it is added, but it neither ends
-    // the series nor becomes a step of the accelerated sequence (a repeated partial sum
-    // makes every Shanks entry built on it equal to that sum, which then looks converged).
-    const double envObs = piezometer ? 1.0 : std::fmin(1.0, 2.0 / (screenLen * gam));
-    const double envPump = (l == 0.0 || (d == 0.0 && l == 1.0))
-                               ? std::fabs(pp)
-                               : std::fmin(2.0, gam * (l - d)) / ((l - d) * std::fabs(sn));
+    const double un = t.factor * timeFactor(tsBeta, t.rate) / t.den;
     s.nPartialSum += un;
-    if (std::fabs(pp * po) < 0.05 * envObs * envPump) continue;
+    if (t.vanished) continue;
     recent.add(s.nPartialSum, un);
     if (std::fabs(un) <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
       s.nSeriesValue = s.nPartialSum;
@@ -215,7 +271,47 @@ double FNEU75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
   return 4.0 * y * (s.nSeriesValue + u0);
 }
 
-float XNEU75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks) {
+}  // namespace
+
+double FNEU75(float y, const PenetrationGeometry& g, NeumanSeries& s, const AbortPoll& aborted) {
+  return fneu75(y, g, s, aborted, nullptr);
+}
+
+NeumanCache::Entry* NeumanCache::entryFor(float y) {
+  // The filter abscissae repeat exactly from one evaluation to the next (same start, same
+  // steps), so each has its own slot, found from its filter position.
+  const double pos = 5.0 * (std::log(static_cast<double>(y) * sqrtBeta_) + 26.306681);
+  if (!(pos > 0.5 && pos < kSlots - 0.5)) return nullptr;
+  Entry& e = entries_[static_cast<std::size_t>(std::lround(pos))];
+  if (!e.used) {
+    e.used = true;
+    e.y = y;
+    return &e;
+  }
+  return e.y == y ? &e : nullptr;
+}
+
+void NeumanCache::bind(const PenetrationGeometry& g) {
+  auto same = [&](const PenetrationGeometry& a) {
+    return a.nSigma == g.nSigma && a.nBeta == g.nBeta && a.nSqrtBeta == g.nSqrtBeta && a.nPumpTop == g.nPumpTop &&
+           a.nPumpBottom == g.nPumpBottom && a.nObsTop == g.nObsTop && a.nObsBottom == g.nObsBottom &&
+           a.nPiezoDepth == g.nPiezoDepth;
+  };
+  if (bound_ && same(geo_)) return;
+  geo_ = g;
+  bound_ = true;
+  sqrtBeta_ = static_cast<float>(g.nSqrtBeta);
+  if (entries_.empty()) entries_.resize(kSlots);
+  for (Entry& e : entries_) {
+    e.used = false;
+    e.hasU0 = false;
+    e.nModes = 0;
+  }
+}
+
+namespace {
+
+float xneu75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks, NeumanCache* cache) {
   PenetrationGeometry g = geo;
   g.nTsBeta = static_cast<double>(ts) * g.nBeta;
   const float b = static_cast<float>(g.nSqrtBeta);
@@ -224,9 +320,22 @@ float XNEU75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks) 
   float start = 1.0f / b;
   float tol = 1.0e-5f;
   NeumanSeries series;
-  auto f = [&](float y) { return FNEU75(y, g, series, hooks.aborted); };
+  auto f = [&](float y) {
+    return fneu75(y, g, series, hooks.aborted, cache ? cache->entryFor(y) : nullptr);
+  };
   const float sd = DHANKL(start, f, b, tol, 0, hooks);
   return std::isfinite(sd) ? sd : 0.0f;
+}
+
+}  // namespace
+
+float XNEU75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks) {
+  return xneu75(ts, geo, hooks, nullptr);
+}
+
+float XNEU75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks, NeumanCache& cache) {
+  cache.bind(geo);
+  return xneu75(ts, geo, hooks, &cache);
 }
 
 }  // namespace veldo

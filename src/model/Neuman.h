@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "model/ModelHooks.h"
 #include "model/PenetrationGeometry.h"
@@ -31,9 +32,43 @@ struct NeumanSeries {
   std::array<double, kShanksTableSize> shanksTable{};
 };
 
+// The roots of the unconfined model and the screen factors at each filter abscissa depend
+// on the geometry but not on time; a table of evaluations at many times (CALC's model
+// table, a type curve) can keep them here and pay only for the time factors. The values
+// are the same as without it. The cache follows the geometry it is given: a changed
+// geometry clears it. About 1 MB once used.
+class NeumanCache {
+ public:
+  struct Entry;
+  Entry* entryFor(float y);
+  void bind(const PenetrationGeometry& g);
+
+  struct ModeTerm {
+    double factor = 0.0, rate = 0.0, den = 0.0;
+    bool vanished = false;
+  };
+  struct Entry {
+    bool used = false, hasU0 = false;
+    float y = 0.0f;
+    ModeTerm u0;
+    int nModes = 0;
+    std::array<ModeTerm, UnconfinedConstants::nTermMax> modes{};
+  };
+
+ private:
+  static constexpr int kSlots = 290;  // filter positions 1..283 and a margin
+  PenetrationGeometry geo_;
+  bool bound_ = false;
+  float sqrtBeta_ = 0.0f;
+  std::vector<Entry> entries_;
+};
+
 // sD(ts), ts = T t/(S r^2). Reads the NU75 fields of geo (nSigma, nBeta, nSqrtBeta, the
 // screens, nPiezoDepth; nTsBeta is set in a copy). Abort: returns a meaningless value.
 float XNEU75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks);
+// The same value, reusing the time-independent parts kept in cache (for many ts at one
+// geometry; CALC's model table).
+float XNEU75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks, NeumanCache& cache);
 
 // The transformed function 4y [u0(y) + sum un(y)] for the geometry (nTsBeta set).
 double FNEU75(float y, const PenetrationGeometry& geo, NeumanSeries& series, const AbortPoll& aborted = {});

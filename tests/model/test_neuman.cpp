@@ -277,6 +277,21 @@ TEST(Xneu75, ObservationDepthsMeasuredFromTheTop) {
   EXPECT_GT(nearTop, nearBase);
 }
 
+TEST(Xneu75, CacheGivesTheSameValues) {
+  Lines out;
+  NeumanCache cache;
+  const PenetrationGeometry geos[] = {unconfined(0.01, 0.1, 0, 1, 0, 0, 0.5), unconfined(0.01, 0.1, 0, 1, 0.3, 0.7),
+                                      unconfined(0.2, 3.0, 0.2, 0.6, 0, 0, 0.8), unconfined(0.01, 0.1, 0, 1, 0, 0, 0.5)};
+  for (const PenetrationGeometry& g : geos) {
+    // twice over the times, growing and shrinking, so entries are both made and reused
+    for (int pass = 0; pass < 2; ++pass)
+      for (float ts : {1.0e4f, 0.1f, 3.0f, 300.0f, 0.01f, 1.0e6f}) {
+        const float plain = XNEU75(ts, g, out.hooks());
+        EXPECT_EQ(XNEU75(ts, g, out.hooks(), cache), plain) << ts;
+      }
+  }
+}
+
 TEST(Xneu75, AbortIsQuick) {
   Lines out;
   ModelHooks hooks = out.hooks();
