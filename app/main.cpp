@@ -84,8 +84,8 @@ void printHelp() {
     else left += "  ";
     std::cout << left << o.help << "\n";
   }
-  std::cout << "\nWhen standard input is not a terminal, the keys are read from it as from a\n"
-            << "script. In a script every character is one key and a newline is Enter; special\n"
+  std::cout << "\nWhen standard input or output is not a terminal, the keys are read from standard\n"
+            << "input as from a script. Every character is one key and a newline is Enter; special\n"
             << "keys are named in braces: {Esc}, {F3}, {Up}, {Ctrl-K}, {Alt-W}; {{ is a brace.\n";
 }
 
