@@ -145,7 +145,11 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(const std::string& title, std::
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w >= 1400 && desktop.h >= 1050)
     scale = 2;
-  im.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  // A missing text font is said where the user looks.
+  std::string shownTitle = title;
+  if (const std::string problem = textFontProblem(); !problem.empty())
+    shownTitle += " - " + problem;
+  im.window = SDL_CreateWindow(shownTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                640 * scale, 400 * scale, SDL_WINDOW_RESIZABLE);
   // The software renderer: a 16-colour picture at whole-number scale needs nothing more,
   // and it draws the same everywhere (no graphics driver in the way).
