@@ -164,6 +164,23 @@ void PLOTI(DeviceContext& dc, int ix, int iy, int pen) {
   }
 }
 
+void ICHINT(PenDevice& p, float x, float y) {
+  auto convert = [](float inches, float units, float limit, std::int32_t maxI, std::int32_t& out,
+                    float& plate) {
+    float v = inches * units;
+    v = std::max(std::min(v, limit), 0.0f);
+    std::int32_t i = static_cast<std::int32_t>(std::min(v + 0.5f, 2147483520.0f));
+    i = std::max(std::min(i, maxI), std::int32_t{0});
+    out = i;
+    // Before a plotter has given its units there is no plate position to report.
+    plate = units > 0 ? v / units : 0.0f;
+  };
+  convert(x + p.originX, p.plotterUnitsX, p.plotterLimitX, p.plotterMaxIX, p.plotterIX,
+          p.lastPlateX);
+  convert(y + p.originY, p.plotterUnitsY, p.plotterLimitY, p.plotterMaxIY, p.plotterIY,
+          p.lastPlateY);
+}
+
 void PENCLR(DeviceContext& dc, int colour) {
   record(dc.pen, PenEvent::Kind::PenColour, 0, 0, colour);
   PLOTI(dc, 0, 0, pen::Colour + colour);

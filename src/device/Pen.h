@@ -47,6 +47,10 @@ void SCRSET(DeviceContext& dc);
 // pen - 100, 201.. select text colour pen - 200.
 void PLOTI(DeviceContext& dc, int ix, int iy, int pen);
 
+// A point relative to the origin in plotter units: plotterIX, plotterIY (limited to the
+// plotter's range), and the limited position in plate inches in lastPlateX, lastPlateY.
+void ICHINT(PenDevice& pen, float x, float y);
+
 // Adapter table: the video mode, pixel grid and pixels per inch of adapter 1..8 (for 8 the
 // VGA resolution letter '8', 'E' or 'S'; extendedMode > 0 replaces the mode of E and S).
 ScreenTarget adapterTarget(int adapter, char vgaResolution = '8', int extendedMode = 0);

@@ -234,3 +234,27 @@ TEST(Plotxy, RecorderSeesOriginsAndColours) {
 
 }  // namespace
 }  // namespace veldo
+
+namespace veldo {
+namespace {
+
+TEST(Ichint, PlotterUnitsAreLimitedToThePlotter) {
+  PenDevice p;
+  p.plotterUnitsX = p.plotterUnitsY = 1021;  // HP 7475
+  p.plotterLimitX = p.plotterLimitY = 16640;
+  p.plotterMaxIX = p.plotterMaxIY = 16640;
+  p.originX = 1.0f;
+  p.originY = 0.5f;
+  ICHINT(p, 2.0f, 0.25f);
+  EXPECT_EQ(p.plotterIX, 3063);  // 3 inches: 3063 units
+  EXPECT_EQ(p.plotterIY, 766);   // 0.75 inch: 765.75, rounded
+  EXPECT_NEAR(p.lastPlateX, 3.0f, 1e-5f);
+  ICHINT(p, 40.0f, -5.0f);  // beyond the paper on both sides
+  EXPECT_EQ(p.plotterIX, 16640);
+  EXPECT_EQ(p.plotterIY, 0);
+  EXPECT_NEAR(p.lastPlateX, 16640.0f / 1021, 1e-4f);
+  EXPECT_FLOAT_EQ(p.lastPlateY, 0.0f);
+}
+
+}  // namespace
+}  // namespace veldo
