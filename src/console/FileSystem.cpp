@@ -183,7 +183,8 @@ struct FileSystem::Search {
   std::size_t next = 0;
 };
 
-FileSystem::FileSystem(Environment env) : env_(std::move(env)), search_(std::make_unique<Search>()) {
+FileSystem::FileSystem(Environment env)
+    : env_(std::move(env)), startDirectory_(workingDirectory()), search_(std::make_unique<Search>()) {
   if (auto d = getenv("VELDO_CURRENT_DRIVE"); d && !d->empty() && std::isalpha(static_cast<unsigned char>((*d)[0])))
     currentDrive_ = upperChar((*d)[0]);
 }
@@ -195,8 +196,11 @@ FileSystem::~FileSystem() = default;
 ResolvedPath FileSystem::driveRoot(char letter) const {
   letter = upperChar(letter);
   if (letter < 'A' || letter > 'Z') return {fserr::invalidDrive, {}};
-  if (auto dir = getenv(std::string("VELDO_DRIVE_") + letter); dir && !dir->empty())
-    return {fserr::ok, fs::path(*dir)};
+  if (auto dir = getenv(std::string("VELDO_DRIVE_") + letter); dir && !dir->empty()) {
+    // A relative setting stays where it pointed when the program started.
+    const fs::path p(*dir);
+    return {fserr::ok, p.is_absolute() ? p : startDirectory_ / p};
+  }
   if (letter == currentDrive_) return {fserr::ok, fs::path("/")};
   return {fserr::invalidDrive, {}};
 }

@@ -126,6 +126,7 @@ class FileSystem {
   struct Search;
 
   Environment env_;
+  std::filesystem::path startDirectory_;
   char currentDrive_ = 'C';
   std::map<char, std::string> driveDirs_;  // current directory of mapped drives, relative
   std::unique_ptr<Search> search_;

@@ -67,6 +67,14 @@ TEST_F(FileSystemTest, DriveLettersMapToDirectoriesAndNamesAreFoundInAnyCase) {
   EXPECT_EQ(f.currentDirectory('Q', dir), fserr::invalidDrive);
 }
 
+TEST_F(FileSystemTest, ARelativeDriveSettingKeepsItsPlace) {
+  FileSystem f(FileSystem::mapEnvironment({{"VELDO_DRIVE_A", "../a"}}));
+  ASSERT_EQ(f.changeDirectory("C:\\"), 0);  // the working directory moves away
+  const auto r = f.resolve("A:KELDAR.VLD");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(fs::weakly_canonical(r.path), fs::weakly_canonical(root / "a" / "Keldar.vld"));
+}
+
 TEST_F(FileSystemTest, ChangeDirectoryOnAMappedDrive) {
   FileSystem f = make();
   std::string dir = "?";
