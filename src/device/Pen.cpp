@@ -58,7 +58,12 @@ void drawLine(int x0, int y0, int x1, int y1, Put put) {
   }
 }
 
-bool isGraphicsMode(int videoMode) { return videoMode != 0 && videoMode != 2; }
+// Whether the mode is a picture on the screen: not the text screen (0, or the text modes
+// 1, 2, 3 and 7 that the rasteriser borrows as markers) and not the neutral file's strokes.
+bool isGraphicsMode(int videoMode) {
+  return videoMode != 0 && videoMode != 1 && videoMode != 2 && videoMode != 3 &&
+         videoMode != 7 && videoMode != 32000;
+}
 
 }  // namespace
 
