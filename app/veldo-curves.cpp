@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
   ModelHooks hooks;
   hooks.printLine = [](std::string_view line) { std::cerr << line << '\n'; };
   PenetrationGeometry geo;
+  NeumanCache neumanCache;  // the roots at one geometry serve every ts
   HantushInputs hantush;
   float b = 0.0f;
   try {
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
         geo.nObsBottom = lObs;
         geo.nPiezoDepth = z;
         if (!piezo && dObs == 0.0 && lObs == 0.0) throw UsageError{"obs=0,0 is no screen; use piezo=0"};
-        f = [&](double ts) { return static_cast<double>(XNEU75(static_cast<float>(ts), geo, hooks)); };
+        f = [&](double ts) { return static_cast<double>(XNEU75(static_cast<float>(ts), geo, hooks, neumanCache)); };
       }
     }
   } catch (const UsageError& e) {

@@ -48,12 +48,10 @@ float DHANKL(float& g, FunctionRef<double(float)> f, float b, float& tol, int or
     int l = 141;
     if (g > 0.0f) l = startIndex(g, b);
     const float lambda0 = std::exp(0.2f * static_cast<float>(l) - kLnOffset) / b;
-    bool rescue = false;
     if (l < 1 || l > kHankelPoints) {
       char line[80];
       std::snprintf(line, sizeof line, " STARTING VALUE G = %11.2E IS OFF FILTER EDGE", static_cast<double>(g));
       hooks.print(line);
-      rescue = true;
     } else {
       double term = f(lambda0) * weight(l);
       double sum = term;
@@ -93,13 +91,10 @@ float DHANKL(float& g, FunctionRef<double(float)> f, float b, float& tol, int or
           }
         }
         if (up.done && down.done) return static_cast<float>(sum * 1.0e-20 / b);
-        if (q == 0.0) {
-          rescue = true;
-          break;
-        }
+        if (q == 0.0) break;  // only zero function values so far
       }
     }
-    if (!rescue) continue;  // not reached
+    // Rescue: look for the function once more over the whole filter range.
     if (!firstAttempt) {
       noValuesMessage(hooks);
       return 0.0f;
