@@ -10,12 +10,14 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
+#include <langinfo.h>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "console/Cp437.h"
 #include "console/KeyNames.h"
@@ -137,6 +139,7 @@ std::unique_ptr<ConsoleBackend> makeTerminalBackend() { return std::make_unique<
 struct TerminalBackend::Impl {
   SCREEN* screen = nullptr;
   int colourMode = 0;  // 0 none, 8 eight colours (+ bold), 16 sixteen colours
+  bool unicode = true;  // the locale's character set is UTF-8
   bool wideBackground = false;  // 16 background colours available (for plots)
   TextGrid lastGrid;
   const Surface* lastSurface = nullptr;
@@ -169,6 +172,33 @@ struct TerminalBackend::Impl {
     }
   }
 
+  // The VT100 line-drawing character for a box-drawing or block character, 0 if none.
+  static char lineDrawing(char32_t u) {
+    switch (u) {
+      case U'\u2554': case U'\u250C': case U'\u2552': case U'\u2553': return 'l';
+      case U'\u2557': case U'\u2510': case U'\u2555': case U'\u2556': return 'k';
+      case U'\u255A': case U'\u2514': case U'\u2558': case U'\u2559': return 'm';
+      case U'\u255D': case U'\u2518': case U'\u255B': case U'\u255C': return 'j';
+      case U'\u2550': case U'\u2500': return 'q';
+      case U'\u2551': case U'\u2502': return 'x';
+      case U'\u256C': case U'\u253C': case U'\u256A': case U'\u256B': return 'n';
+      case U'\u2560': case U'\u251C': case U'\u255E': case U'\u255F': return 't';
+      case U'\u2563': case U'\u2524': case U'\u2561': case U'\u2562': return 'u';
+      case U'\u2569': case U'\u2534': case U'\u2567': case U'\u2568': return 'v';
+      case U'\u2566': case U'\u252C': case U'\u2564': case U'\u2565': return 'w';
+      case U'\u2591': case U'\u2592': case U'\u2593': return 'a';
+      case U'\u2588': case U'\u2584': case U'\u2580': case U'\u258C': case U'\u2590':
+      case U'\u25A0': return '0';
+      case U'\u00B0': return 'f';
+      case U'\u00B1': return 'g';
+      case U'\u2264': return 'y';
+      case U'\u2265': return 'z';
+      case U'\u03C0': return '{';
+      case U'\u00B7': case U'\u2219': return '~';
+      default: return 0;
+    }
+  }
+
   // Draws one cell: character (PC set) in PC colours fg 0..15 over bg.
   void put(int row, int col, char32_t ch, int fg, int bg, bool blink) {
     attr_t attrs = A_NORMAL;
@@ -184,6 +214,12 @@ struct TerminalBackend::Impl {
       if (fg & 8) attrs |= A_BOLD;
     }
     if (blink) attrs |= A_BLINK;
+    if (!unicode && ch >= 128) {
+      // Without a UTF-8 locale: the terminal's line-drawing set for the lines, else "?".
+      const char acs = lineDrawing(ch);
+      if (acs != 0) attrs |= A_ALTCHARSET;
+      ch = acs != 0 ? static_cast<char32_t>(acs) : U'?';
+    }
     wchar_t wc[2] = {static_cast<wchar_t>(ch), 0};
     cchar_t cc;
     setcchar(&cc, wc, attrs, pair, nullptr);
@@ -376,6 +412,7 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   if (!terminalAvailable()) throw std::runtime_error("standard input and output are not a terminal");
   // Wide characters need the user's character set; numbers keep the "C" form.
   std::setlocale(LC_CTYPE, "");
+  impl_->unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   if (tcgetattr(STDIN_FILENO, &gSavedTermios) == 0) gHaveTermios = true;
   set_escdelay(25);
   impl_->screen = newterm(nullptr, stdout, stdin);
