@@ -197,7 +197,8 @@ std::unique_ptr<BitmapFont> BitmapFont::loadPcf(const fs::path& file, std::strin
   r.beginTable(tables[kTableEncodings]);
   const int minByte2 = r.i16(), maxByte2 = r.i16(), minByte1 = r.i16(), maxByte1 = r.i16();
   const int defaultChar = static_cast<std::uint16_t>(r.i16());
-  if (r.failed || maxByte2 < minByte2 || maxByte1 < minByte1) {
+  if (r.failed || minByte2 < 0 || maxByte2 > 255 || minByte1 < 0 || maxByte1 > 255 ||
+      maxByte2 < minByte2 || maxByte1 < minByte1) {
     error = file.string() + ": bad encoding table";
     return nullptr;
   }
@@ -208,6 +209,11 @@ std::unique_ptr<BitmapFont> BitmapFont::loadPcf(const fs::path& file, std::strin
   font->ascent_ = fontAscent;
   font->height_ = fontAscent + fontDescent;
   font->defaultChar_ = static_cast<char32_t>(defaultChar);
+  // Text cells are small; anything else is not a console font (or a damaged one).
+  if (font->width_ <= 0 || font->width_ > 64 || font->height_ <= 0 || font->height_ > 128) {
+    error = file.string() + ": not a console-sized font";
+    return nullptr;
+  }
 
   for (int b1 = minByte1; b1 <= maxByte1 && !r.failed; ++b1) {
     for (int b2 = minByte2; b2 <= maxByte2 && !r.failed; ++b2) {
