@@ -144,6 +144,29 @@ TEST(TerminalBackend, ASignalGivesTheTerminalBackFirst) {
   close(c.master);
 }
 
+TEST(TerminalBackend, AProgramRunsOnTheTerminalInItsNormalState) {
+  Child c = startOnPty(30, 100, [&](int out) {
+    Console con(makeTerminalBackend());
+    con.writeText(0, 0, "BEFORE");
+    con.flush();
+    const int status = con.runProgram({"/bin/sh", "-c", "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon"});
+    report(out, "status " + std::to_string(status) + ";");
+    con.waitKey();
+    report(out, "key");
+  });
+  drain(c, 600);
+  ASSERT_EQ(write(c.master, "k", 1), 1);
+  std::string got;
+  finish(c, got);
+  EXPECT_EQ(got, "status 0;key");
+  // The child printed its terminal mode on the normal screen; the grid came back after.
+  const auto mode = c.screen.find("icanon");
+  ASSERT_NE(mode, std::string::npos);
+  EXPECT_NE(c.screen[mode - 1], '-');
+  EXPECT_NE(c.screen.find("BEFORE", mode), std::string::npos);
+  close(c.master);
+}
+
 TEST(TerminalBackend, ASmallTerminalGetsANoticeAndCtrlCQuits) {
   Child c = startOnPty(20, 60, [&](int out) {
     try {
