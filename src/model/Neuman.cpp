@@ -82,7 +82,10 @@ bool LSHANK(NeumanSeries& s) {
   // Slot of entry number i (1-based) of level j: three slots per level, used cyclically.
   auto slot = [](int j, int i) { return static_cast<std::size_t>(3 * j + (i - 1) % 3); };
   const int levels = (k - 1) / 2;
-  if (3 * levels + 3 > kShanksTableSize) return false;  // table full: no more levels
+  // Past 80 partial sums the table is full: acceleration stops, and the series goes on
+  // with its plain partial sums up to nTermMax (FNEU75 takes those when no accelerated
+  // value was accepted).
+  if (3 * levels + 3 > kShanksTableSize) return false;
   e[slot(0, k)] = s.nPartialSum;
   if (levels == 0) return false;
   for (int j = 1; j <= levels; ++j) {
@@ -91,13 +94,12 @@ bool LSHANK(NeumanSeries& s) {
   }
   const int top = k - 2 * levels;  // entries at the top level: 2 (k even) or 1 (k odd)
   if (top == 2) {
-    const double a = e[slot(levels, 1 + (k - 2 * levels) - 2)], b = e[slot(levels, k - 2 * levels)];
+    const double a = e[slot(levels, 1)], b = e[slot(levels, 2)];
     s.nSeriesValue = 0.5 * (a + b);
     s.nShanksErr = std::fabs(a - b);
   } else {
-    const int i = k - 2 * levels;  // = 1
-    s.nSeriesValue = e[slot(levels, i)];
-    s.nShanksErr = std::fabs(e[slot(levels - 1, i)] - e[slot(levels - 1, i + 2)]) / 2.0;
+    s.nSeriesValue = e[slot(levels, 1)];
+    s.nShanksErr = std::fabs(e[slot(levels - 1, 1)] - e[slot(levels - 1, 3)]) / 2.0;
   }
   return std::fabs(s.nShanksErr / s.nSeriesValue) <= s.nShanksTol;
 }
