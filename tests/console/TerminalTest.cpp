@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,6 +142,26 @@ TEST(TerminalBackend, ASignalGivesTheTerminalBackFirst) {
     EXPECT_TRUE(t.c_lflag & ICANON);
     EXPECT_TRUE(t.c_lflag & ECHO);
   }
+  close(c.master);
+}
+
+TEST(TerminalBackend, AnInternalErrorGivesTheTerminalBackFirst) {
+  Child c = startOnPty(30, 100, [&](int out) {
+    Console con(makeTerminalBackend());
+    con.flush();
+    report(out, "started");
+    // An exception nobody catches ends the program through std::terminate.
+    std::thread([] { throw std::runtime_error("lost"); }).join();
+  });
+  std::string got;
+  const int status = finish(c, got);
+  EXPECT_EQ(got, "started");
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  EXPECT_NE(c.screen.rfind("\x1b[?1049l"), std::string::npos);
+  struct termios t {};
+  ASSERT_EQ(tcgetattr(c.master, &t), 0);
+  EXPECT_TRUE(t.c_lflag & ICANON);
   close(c.master);
 }
 
