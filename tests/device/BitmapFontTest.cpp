@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <unistd.h>
 #include <string>
 
 #include "console/graphics/Surface.h"
@@ -97,6 +99,58 @@ TEST(PaintTextCell, SmallCellsOfTheCgaScreenStillShowTheLetter) {
   int fg = 0;
   for (auto p : s.pixels()) fg += p == 15;
   EXPECT_GT(fg, 4);
+}
+
+}  // namespace
+}  // namespace veldo
+
+namespace veldo {
+namespace {
+
+// Damage anywhere in a real font file gives a font or a refusal, never a crash.
+TEST(BitmapFont, RandomDamageNeverCrashesTheReader) {
+  const fs::path real = "/usr/share/fonts/X11/misc/ter-u14n_unicode.pcf.gz";
+  if (!fs::exists(real)) GTEST_SKIP() << "xfonts-terminus is not installed";
+  std::string error;
+  ASSERT_TRUE(BitmapFont::loadPcf(real, error)) << error;
+  // The uncompressed bytes, through a first load's reader: gzip them apart once.
+  const fs::path dir = fs::temp_directory_path() / ("veldo-fontfuzz-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path plain = dir / "plain.pcf";
+  ASSERT_EQ(std::system(("gzip -dc '" + real.string() + "' > '" + plain.string() + "'").c_str()), 0);
+  std::ifstream in(plain, std::ios::binary);
+  const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(original.size(), 1000u);
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  int loaded = 0;
+  for (int round = 0; round < 150; ++round) {
+    std::string bytes = original;
+    // A few damaged bytes, mostly in the table directory and headers where they hurt most.
+    const int hits = 1 + static_cast<int>(next() % 8);
+    for (int h = 0; h < hits; ++h) {
+      const std::size_t at = (round % 2 ? next() % 512 : next() % bytes.size());
+      bytes[at] = static_cast<char>(next());
+    }
+    if (round % 10 == 0) bytes.resize(next() % bytes.size());  // cut short
+    const fs::path p = dir / "damaged.pcf";
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    auto font = BitmapFont::loadPcf(p, error);
+    if (font) {
+      ++loaded;
+      EXPECT_LE(font->width(), 64);
+      int on = 0;  // reading its glyphs is safe too
+      for (char32_t cp : {U'A', U'\u2550', U'\uFFFF'})
+        for (int y = -2; y < font->height() + 2; ++y)
+          for (int x = -2; x < font->width() + 2; ++x) on += font->pixel(cp, x, y);
+      EXPECT_GE(on, 0);
+    }
+  }
+  EXPECT_GT(loaded, 0);  // some damage (in bitmaps) still leaves a usable font
+  fs::remove_all(dir);
 }
 
 }  // namespace
