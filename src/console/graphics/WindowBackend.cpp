@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "console/Cp437.h"
@@ -88,6 +89,22 @@ std::vector<char32_t> decodeUtf8(const char* s) {
     if (ok) out.push_back(cp);
   }
   return out;
+}
+
+// Whether a sound device can be there at all: a sound card, or a sound server's socket.
+// Asking the sound libraries on a machine without either only fills the terminal with
+// their complaints.
+bool soundLikely() {
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  if (const char* p = std::getenv("PULSE_SERVER"); p && *p) return true;
+  if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && *r) {
+    const std::filesystem::path run(r);
+    if (std::filesystem::exists(run / "pulse" / "native", ec) ||
+        std::filesystem::exists(run / "pipewire-0", ec))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -349,7 +366,7 @@ void ScreenWindow::tone(int cycles, int delay) {
   const double seconds = std::min(cycles / frequency, 3.0);
   if (!im.audioTried) {
     im.audioTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (soundLikely() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec want{}, have{};
       want.freq = im.audioRate;
       want.format = AUDIO_S16SYS;
