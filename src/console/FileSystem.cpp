@@ -1,9 +1,6 @@
 #include "console/FileSystem.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +10,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "console/TextUtil.h"
+
 namespace veldo {
 
 namespace fs = std::filesystem;
@@ -20,20 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 char upperChar(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upperChar(x) == upperChar(y); });
-}
-
-// The name as the program holds it: up to a zero byte, without surrounding blanks.
-std::string_view trimName(std::string_view s) {
-  const auto z = s.find('\0');
-  if (z != std::string_view::npos) s = s.substr(0, z);
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 std::string slashes(std::string_view s) {
   std::string r(s);
@@ -65,47 +50,6 @@ fs::path workingDirectory() {
   std::error_code ec;
   fs::path p = fs::current_path(ec);
   return ec ? fs::path("/") : p;
-}
-
-// Spooler job: the spooler runs with a pipe as its standard input.
-class SpoolerJob : public PrintJob {
- public:
-  SpoolerJob(pid_t pid, int fd) : pid_(pid), fd_(fd) {}
-  ~SpoolerJob() override { close(); }
-  bool write(std::string_view text) override {
-    if (fd_ < 0) return false;
-    while (!text.empty()) {
-      const ssize_t n = ::write(fd_, text.data(), text.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-  bool close() override {
-    if (fd_ < 0) return ok_;
-    ::close(fd_);
-    fd_ = -1;
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    ok_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return ok_;
-  }
-
- private:
-  pid_t pid_;
-  int fd_;
-  bool ok_ = false;
-};
-
-std::vector<char*> argvOf(const std::vector<std::string>& args) {
-  std::vector<char*> v;
-  for (const auto& a : args) v.push_back(const_cast<char*>(a.c_str()));
-  v.push_back(nullptr);
-  return v;
 }
 
 }  // namespace
@@ -148,7 +92,7 @@ fs::path findCaseInsensitive(const fs::path& base, std::string_view relative) {
     std::string found;
     for (const auto& e : fs::directory_iterator(cur, ec)) {
       const std::string name = e.path().filename().string();
-      if (equalNoCase(name, part) && (found.empty() || name < found)) found = name;
+      if (equalIgnoringCase(name, part) && (found.empty() || name < found)) found = name;
     }
     if (found.empty()) {
       searching = false;
@@ -207,7 +151,7 @@ ResolvedPath FileSystem::driveRoot(char letter) const {
 
 FileSystem::Split FileSystem::split(std::string_view programName) const {
   Split s;
-  std::string_view name = trimName(programName);
+  std::string_view name = trimField(programName);
   char drive = 0;
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
     drive = upperChar(name[0]);
@@ -235,7 +179,7 @@ FileSystem::Split FileSystem::split(std::string_view programName) const {
 }
 
 ResolvedPath FileSystem::resolve(std::string_view programName) const {
-  if (trimName(programName).empty()) return {fserr::pathNotFound, {}};
+  if (trimField(programName).empty()) return {fserr::pathNotFound, {}};
   const Split s = split(programName);
   if (s.code != 0) return {s.code, {}};
   return {fserr::ok, findCaseInsensitive(s.base, s.rest)};
@@ -382,106 +326,6 @@ fs::path FileSystem::dataDirectory() const {
     return fs::path(*x) / "veldo";
   const auto home = getenv("HOME");
   return fs::path(home && !home->empty() ? *home : std::string("/tmp")) / ".local" / "share" / "veldo";
-}
-
-// --- printer and shell --------------------------------------------------------------------
-
-bool FileSystem::isPrinterName(std::string_view name) {
-  std::string_view n = trimName(name);
-  if (!n.empty() && n.back() == ':') n.remove_suffix(1);
-  return equalNoCase(n, "PRN") || equalNoCase(n, "LPT1") || equalNoCase(n, "LPT2") ||
-         equalNoCase(n, "LPT3");
-}
-
-std::optional<fs::path> FileSystem::findOnPath(std::string_view program) const {
-  const auto path = getenv("PATH");
-  std::string_view dirs = path ? std::string_view(*path) : std::string_view("/usr/bin:/bin");
-  while (true) {
-    const auto colon = dirs.find(':');
-    const std::string_view d = dirs.substr(0, colon);
-    if (!d.empty()) {
-      const fs::path candidate = fs::path(std::string(d)) / std::string(program);
-      if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    if (colon == std::string_view::npos) break;
-    dirs.remove_prefix(colon + 1);
-  }
-  return std::nullopt;
-}
-
-std::vector<std::string> FileSystem::printerCommand() const {
-  if (auto lp = findOnPath("lp")) return {lp->string()};
-  if (auto lpr = findOnPath("lpr")) return {lpr->string()};
-  return {};
-}
-
-std::unique_ptr<PrintJob> FileSystem::openPrinter() const {
-  const std::vector<std::string> cmd = printerCommand();
-  if (cmd.empty()) return nullptr;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return nullptr;
-  std::vector<char*> argv = argvOf(cmd);
-  const pid_t pid = fork();
-  if (pid < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return nullptr;
-  }
-  if (pid == 0) {
-    dup2(fds[0], STDIN_FILENO);
-    const int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, STDOUT_FILENO);  // "request id is ..." would spoil the screen
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  ::close(fds[0]);
-  return std::make_unique<SpoolerJob>(pid, fds[1]);
-}
-
-std::vector<std::string> FileSystem::shellCommand(std::string_view command) const {
-  std::string interpreter = "/bin/sh";
-  if (auto c = getenv("COMSPEC"); c && !c->empty())
-    interpreter = *c;
-  else if (auto s = getenv("SHELL"); s && !s->empty())
-    interpreter = *s;
-  std::vector<std::string> argv{interpreter};
-  const std::string_view cmd = trimName(command);
-  if (!cmd.empty()) {
-    argv.emplace_back("-c");
-    argv.emplace_back(cmd);
-  }
-  return argv;
-}
-
-int FileSystem::runProgram(const std::vector<std::string>& args) {
-  if (args.empty()) return -1;
-  std::vector<char*> argv = argvOf(args);
-  // The program being run gets the keyboard's Ctrl-C; we wait for it undisturbed.
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGQUIT, SIG_DFL);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  int result = -1;
-  if (pid > 0) {
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) result = WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
-    else result = 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  }
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
-  return result;
 }
 
 }  // namespace veldo

@@ -93,6 +93,20 @@ void zeroWords(void* d, int n) {
   if (n > 0) std::memset(d, 0, static_cast<std::size_t>(n) * 4);
 }
 
+std::string_view trimField(std::string_view s) {
+  const auto z = s.find('\0');
+  if (z != std::string_view::npos) s = s.substr(0, z);
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return up(x) == up(y); });
+}
+
 bool isInfOrNan(float x) {
   return (std::bit_cast<std::uint32_t>(x) & 0x7F800000u) == 0x7F800000u;
 }

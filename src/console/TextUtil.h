@@ -3,6 +3,7 @@
 // them; n (or j) is cut to the size of the field, so a call never reaches past it.
 
 #include <span>
+#include <string_view>
 
 namespace veldo {
 
@@ -27,6 +28,10 @@ int cleanText(std::span<char> s, int n);
 void copyWords(void* d, const void* s, int n);
 void copyBytes(void* d, const void* s, int n);
 void zeroWords(void* d, int n);
+// A name as a field holds it: up to its first zero byte, without surrounding blanks.
+std::string_view trimField(std::string_view s);
+// Whether two texts are equal when letters are compared in upper case.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
 // True when all exponent bits of the single-precision x are set (an infinity or a NaN).
 bool isInfOrNan(float x);
 
