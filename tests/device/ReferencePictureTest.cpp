@@ -28,13 +28,7 @@ void expectMatchesReference(const Surface& s, const std::string& name) {
   auto expected = readPng(reference, error);
   ASSERT_TRUE(expected) << error;
   const RgbPicture actual = surfacePicture(s);
-  int differing = 0;
-  if (expected->width == actual.width && expected->height == actual.height) {
-    for (std::size_t i = 0; i < actual.pixels.size(); ++i)
-      differing += !(actual.pixels[i] == expected->pixels[i]);
-  } else {
-    differing = -1;
-  }
+  const int differing = pictureDifference(actual, *expected);
   if (differing != 0) {
     const fs::path out = fs::path(VELDO_BINARY_DIR) / ("device-" + name + ".png");
     writeSurfacePng(s, out, error);

@@ -61,13 +61,6 @@ key::Code nextKey(ScreenWindow& w) {
   return 0;
 }
 
-int differences(const RgbPicture& a, const RgbPicture& b) {
-  if (a.width != b.width || a.height != b.height) return -1;
-  int n = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i) n += !(a.pixels[i] == b.pixels[i]);
-  return n;
-}
-
 TEST_F(WindowTest, GraphicsScreenIsShownPixelForPixel) {
   PenDevice pen;
   Defaults defaults;
@@ -88,7 +81,7 @@ TEST_F(WindowTest, GraphicsScreenIsShownPixelForPixel) {
   ASSERT_EQ(window_->logicalWidth(), 640);
   ASSERT_EQ(window_->logicalHeight(), 480);
   const RgbPicture shown = shownPicture();
-  EXPECT_EQ(differences(shown, surfacePicture(*console_->surface())), 0);
+  EXPECT_EQ(pictureDifference(shown, surfacePicture(*console_->surface())), 0);
   // The text of row 24 stands on the bottom rows of the taller screen.
   bool yellow = false;
   for (int y = 464; y < 480; ++y)
@@ -111,7 +104,7 @@ TEST_F(WindowTest, TextGridIsDrawnWithTheBitmapFont) {
       paintTextCell(expected, c * 8, r * 16, 8, 16, cell.ch, cell.attr & 15, (cell.attr >> 4) & 7);
     }
   const RgbPicture shown = shownPicture();
-  EXPECT_EQ(differences(shown, surfacePicture(expected)), 0);
+  EXPECT_EQ(pictureDifference(shown, surfacePicture(expected)), 0);
   EXPECT_EQ(shown.at(0, 0), kPalette[1]);
 }
 

@@ -164,6 +164,13 @@ RgbPicture surfacePicture(const Surface& s) {
   return p;
 }
 
+int pictureDifference(const RgbPicture& a, const RgbPicture& b) {
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return -1;
+  int n = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) n += !(a.pixels[i] == b.pixels[i]);
+  return n;
+}
+
 fs::path PngFrameWriter::framePath(int n) const {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%04d.png", n);

@@ -32,6 +32,9 @@ std::optional<RgbPicture> readPng(const std::filesystem::path& file, std::string
 // The surface in RGB, for comparing with a picture read back.
 RgbPicture surfacePicture(const Surface& s);
 
+// How many pixels of two pictures differ; -1 when their sizes differ.
+int pictureDifference(const RgbPicture& a, const RgbPicture& b);
+
 // Writes each picture it is given as DIR/frame-0001.png, frame-0002.png, ... (the frames of
 // --frames DIR). The directory is created when missing; failures are kept in lastError.
 class PngFrameWriter {
