@@ -155,3 +155,31 @@ TEST(BitmapFont, RandomDamageNeverCrashesTheReader) {
 
 }  // namespace
 }  // namespace veldo
+
+#include "DeviceTestSupport.h"
+
+namespace veldo {
+namespace {
+
+// Console text written during a plot lands on the picture; on the 640 x 480 screen the
+// bottom six text rows sit at the bottom of its 30 rows.
+TEST(TextOnGraphics, BottomRowsOfTheTallScreenAndTheTextColour) {
+  test::DeviceBench b(8, '8');
+  b.begin();
+  TXTCLR(b.dc, 9);  // colour 9 is palette 14, yellow
+  b.console.writeText(24, 2, "PRESS <ESC>");
+  b.console.writeText(18, 2, "A");
+  const Surface& s = b.surface();
+  auto litIn = [&](int y0, int y1, int x0, int x1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += s.pixel(x, y) == 14;
+    return n;
+  };
+  EXPECT_GT(litIn(29 * 16, 30 * 16, 16, 16 + 11 * 8), 40);  // logical row 24: physical 29
+  EXPECT_EQ(litIn(24 * 16, 29 * 16, 0, 640), 0);           // nothing on the rows between
+  EXPECT_GT(litIn(18 * 16, 19 * 16, 16, 24), 5);            // row 18 stays where it is
+}
+
+}  // namespace
+}  // namespace veldo
