@@ -4,20 +4,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <map>
-#include <mutex>
-
-#include "console/Cp437.h"
-#include "console/graphics/Surface.h"
 
 namespace veldo {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// --- reading the PCF container ---------------------------------------------------------
 
 constexpr std::uint32_t kTableMetrics = 1u << 2, kTableBitmaps = 1u << 3,
                         kTableEncodings = 1u << 5, kTableAccelerators = 1u << 1,
@@ -261,168 +254,6 @@ const BitmapFont::Glyph* BitmapFont::glyph(char32_t codePoint) const {
 bool BitmapFont::pixel(char32_t codePoint, int x, int y) const {
   const Glyph* g = glyph(codePoint);
   return g && g->at(x, y);
-}
-
-// --- the Terminus sizes ------------------------------------------------------------------
-
-namespace {
-
-struct FontShelf {
-  std::mutex lock;
-  std::map<int, std::unique_ptr<BitmapFont>> bySize;  // loaded sizes
-  std::map<int, bool> tried;
-  std::string problem;
-};
-
-FontShelf& shelf() {
-  static FontShelf s;
-  return s;
-}
-
-// Cell sizes of the Terminus family (width x height).
-constexpr std::array<std::array<int, 2>, 9> kSizes = {
-    {{6, 12}, {8, 14}, {8, 16}, {10, 18}, {10, 20}, {11, 22}, {12, 24}, {14, 28}, {16, 32}}};
-
-std::vector<fs::path> fontDirectories() {
-  std::vector<fs::path> dirs;
-  if (const char* d = std::getenv("VELDO_FONT_DIR"); d && *d) dirs.emplace_back(d);
-  dirs.emplace_back("/usr/share/fonts/X11/misc");
-  dirs.emplace_back("/usr/share/fonts/X11/terminus");
-  return dirs;
-}
-
-const BitmapFont* loadSize(FontShelf& sh, int height) {
-  if (auto it = sh.bySize.find(height); it != sh.bySize.end()) return it->second.get();
-  if (sh.tried[height]) return nullptr;
-  sh.tried[height] = true;
-  const std::string name = "ter-u" + std::to_string(height) + "n_unicode.pcf";
-  std::string error;
-  for (const fs::path& dir : fontDirectories()) {
-    for (const std::string& file : {name + ".gz", name}) {
-      std::error_code ec;
-      if (!fs::exists(dir / file, ec)) continue;
-      if (auto f = BitmapFont::loadPcf(dir / file, error)) {
-        const BitmapFont* p = f.get();
-        sh.bySize[height] = std::move(f);
-        return p;
-      }
-    }
-  }
-  if (sh.problem.empty())
-    sh.problem = error.empty() ? "no Terminus font " + name +
-                                     ".gz found (install the package xfonts-terminus)"
-                               : error;
-  return nullptr;
-}
-
-}  // namespace
-
-const BitmapFont* textFont(int cellWidth, int cellHeight) {
-  FontShelf& sh = shelf();
-  std::lock_guard<std::mutex> guard(sh.lock);
-  // The largest size that fits the cell, else the nearest above it (scaled down).
-  for (auto it = kSizes.rbegin(); it != kSizes.rend(); ++it)
-    if ((*it)[0] <= cellWidth && (*it)[1] <= cellHeight)
-      if (const BitmapFont* f = loadSize(sh, (*it)[1])) return f;
-  for (const auto& s : kSizes)
-    if (const BitmapFont* f = loadSize(sh, s[1])) return f;
-  return nullptr;
-}
-
-std::string textFontProblem() {
-  textFont(8, 16);
-  FontShelf& sh = shelf();
-  std::lock_guard<std::mutex> guard(sh.lock);
-  return sh.bySize.empty() ? sh.problem : std::string();
-}
-
-// --- drawing a cell ----------------------------------------------------------------------
-
-namespace {
-
-// The stand-in without a font file: box-drawing characters as lines, other visible
-// characters as a small outlined block, so that the layout of the screen still shows.
-void paintStandIn(Surface& s, int x, int y, int w, int h, unsigned char ch, std::uint8_t fg) {
-  const char32_t cp = cp437ToUnicode(ch);
-  const int cx = x + w / 2, cy = y + h / 2;
-  auto hline = [&](int x0, int x1, int yy) {
-    for (int xx = x0; xx <= x1; ++xx) s.setPixel(xx, yy, fg);
-  };
-  auto vline = [&](int xx, int y0, int y1) {
-    for (int yy = y0; yy <= y1; ++yy) s.setPixel(xx, yy, fg);
-  };
-  if (cp >= 0x2500 && cp < 0x2580) {
-    // Which arms the box character has: the common single and double forms.
-    const bool horizontal = cp == 0x2500 || cp == 0x2550;
-    const bool vertical = cp == 0x2502 || cp == 0x2551;
-    if (horizontal) {
-      hline(x, x + w - 1, cy);
-    } else if (vertical) {
-      vline(cx, y, y + h - 1);
-    } else {
-      const bool up = cp == 0x255A || cp == 0x255D || cp == 0x2514 || cp == 0x2518 ||
-                      cp == 0x2569 || cp == 0x2534 || cp == 0x253C || cp == 0x256C ||
-                      cp == 0x2560 || cp == 0x2563 || cp == 0x251C || cp == 0x2524;
-      const bool down = cp == 0x2554 || cp == 0x2557 || cp == 0x250C || cp == 0x2510 ||
-                        cp == 0x2566 || cp == 0x252C || cp == 0x253C || cp == 0x256C ||
-                        cp == 0x2560 || cp == 0x2563 || cp == 0x251C || cp == 0x2524;
-      const bool left = cp == 0x2557 || cp == 0x255D || cp == 0x2510 || cp == 0x2518 ||
-                        cp == 0x2569 || cp == 0x2566 || cp == 0x2534 || cp == 0x252C ||
-                        cp == 0x253C || cp == 0x256C || cp == 0x2563 || cp == 0x2524;
-      const bool right = cp == 0x2554 || cp == 0x255A || cp == 0x250C || cp == 0x2514 ||
-                         cp == 0x2569 || cp == 0x2566 || cp == 0x2534 || cp == 0x252C ||
-                         cp == 0x253C || cp == 0x256C || cp == 0x2560 || cp == 0x251C;
-      if (up) vline(cx, y, cy);
-      if (down) vline(cx, cy, y + h - 1);
-      if (left) hline(x, cx, cy);
-      if (right) hline(cx, x + w - 1, cy);
-    }
-    return;
-  }
-  if (ch == ' ' || ch == 0 || ch == 255) return;
-  const int x0 = x + 1, x1 = x + std::max(1, w - 2), y0 = y + h / 4, y1 = y + h - 1 - h / 6;
-  hline(x0, x1, y0);
-  hline(x0, x1, y1);
-  vline(x0, y0, y1);
-  vline(x1, y0, y1);
-}
-
-}  // namespace
-
-void paintTextCell(Surface& s, int x, int y, int w, int h, unsigned char ch, int fg, int bg) {
-  const auto fgc = static_cast<std::uint8_t>(fg & 0x0F), bgc = static_cast<std::uint8_t>(bg & 0x0F);
-  for (int yy = y; yy < y + h; ++yy)
-    for (int xx = x; xx < x + w; ++xx) s.setPixel(xx, yy, bgc);
-  const BitmapFont* font = textFont(w, h);
-  if (!font) {
-    paintStandIn(s, x, y, w, h, ch, fgc);
-    return;
-  }
-  const char32_t cp = cp437ToUnicode(ch);
-  if (cp == 0 || cp == ' ') return;
-  const BitmapFont::Glyph* g = font->glyph(cp);
-  if (!g) return;
-  const int fw = font->width(), fh = font->height();
-  if (fw <= w && fh <= h) {
-    // Centred in the cell.
-    const int ox = x + (w - fw) / 2, oy = y + (h - fh) / 2;
-    for (int gy = 0; gy < g->rows; ++gy)
-      for (int gx = 0; gx < g->width; ++gx)
-        if (g->bits[static_cast<std::size_t>(gy) * g->width + gx])
-          s.setPixel(ox + g->left + gx, oy + g->top + gy, fgc);
-    return;
-  }
-  // A cell smaller than every font: each cell pixel takes the font pixels it covers.
-  for (int cy = 0; cy < h; ++cy) {
-    const int gy0 = cy * fh / h, gy1 = std::max(gy0 + 1, (cy + 1) * fh / h);
-    for (int cx = 0; cx < w; ++cx) {
-      const int gx0 = cx * fw / w, gx1 = std::max(gx0 + 1, (cx + 1) * fw / w);
-      bool on = false;
-      for (int gy = gy0; gy < gy1 && !on; ++gy)
-        for (int gx = gx0; gx < gx1 && !on; ++gx) on = g->at(gx, gy);
-      if (on) s.setPixel(x + cx, y + cy, fgc);
-    }
-  }
 }
 
 }  // namespace veldo
