@@ -211,6 +211,10 @@ bool rootTerm(int n, double y, const PenetrationGeometry& g, const Heights& h, c
                              ? std::fabs(pp)
                              : std::fmin(2.0, gam * (l - d)) / ((l - d) * std::fabs(sn));
   t.vanished = std::fabs(pp * po) < 0.05 * envObs * envPump;
+  // The plain stopping test judges a piezometer's term by its envelope: cos(gamma z) runs
+  // through every value from mode to mode, and a term it makes small is no sign of the
+  // series' end.
+  t.envelopeScale = h.piezometer ? 1.0 / std::fabs(po) : 1.0;
   return true;
 }
 
@@ -257,7 +261,7 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
     s.nPartialSum += un;
     if (t.vanished) continue;
     recent.add(s.nPartialSum, un);
-    if (std::fabs(un) <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
+    if (std::fabs(un) * t.envelopeScale <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
       s.nSeriesValue = s.nPartialSum;
       accepted = true;
       break;

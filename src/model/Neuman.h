@@ -45,6 +45,7 @@ class NeumanCache {
 
   struct ModeTerm {
     double factor = 0.0, rate = 0.0, den = 0.0;
+    double envelopeScale = 1.0;  // term envelope / term, for the stopping test
     bool vanished = false;
   };
   struct Entry {

@@ -148,6 +148,21 @@ TEST(ModelAccuracy, Unconfined) {
   // screen factors; early, where sD is small, that costs up to 1.7 % beside a partial screen.
   EXPECT_LT(early.rel, 2.5e-2);
   EXPECT_LT(later.rel, 1e-3);
+
+  // piezometers from near the water table to near the base, fully penetrating well
+  Worst depths;
+  for (double z : {0.1, 0.2, 0.3, 0.6, 0.9}) {
+    const UnconfinedCase c{0.01, 0.1, 0, 1, 0, 0, z};
+    PenetrationGeometry g;
+    g.nSigma = c.sigma;
+    g.nBeta = c.beta;
+    g.nSqrtBeta = std::sqrt(c.beta);
+    g.nPumpBottom = 1.0;
+    g.nPiezoDepth = z;
+    for (double ts : {1.0, 100.0}) depths.add(XNEU75(static_cast<float>(ts), g, hooks), refNeuman(ts, c));
+  }
+  depths.report("XNEU75 piezometer z 0.1-0.9");
+  EXPECT_LT(depths.rel, 3e-3);
 }
 
 }  // namespace
