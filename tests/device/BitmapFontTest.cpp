@@ -183,3 +183,30 @@ TEST(TextOnGraphics, BottomRowsOfTheTallScreenAndTheTextColour) {
 
 }  // namespace
 }  // namespace veldo
+
+namespace veldo {
+namespace {
+
+TEST(PaintTextCell, WithoutAFontFramesStillShowAsLines) {
+  Surface s(24, 16);
+  // A top-left corner, a double line and a letter, 8 x 16 cells.
+  paintTextCellWith(nullptr, s, 0, 0, 8, 16, 201, 15, 1);
+  paintTextCellWith(nullptr, s, 8, 0, 8, 16, 205, 15, 1);
+  paintTextCellWith(nullptr, s, 16, 0, 8, 16, 'A', 15, 1);
+  // The corner: its arms go right and down from the middle of the cell.
+  EXPECT_EQ(s.pixel(7, 8), 15);
+  EXPECT_EQ(s.pixel(4, 15), 15);
+  EXPECT_EQ(s.pixel(4, 0), 1);
+  EXPECT_EQ(s.pixel(0, 8), 1);
+  // The line crosses its cell from side to side.
+  for (int x = 8; x < 16; ++x) EXPECT_EQ(s.pixel(x, 8), 15) << x;
+  // The letter is an outlined block inside its cell.
+  int lit = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 16; x < 24; ++x) lit += s.pixel(x, y) == 15;
+  EXPECT_GT(lit, 10);
+  EXPECT_LT(lit, 8 * 16);
+}
+
+}  // namespace
+}  // namespace veldo

@@ -3,8 +3,8 @@
 // (PCF, gzip-compressed), read at run time. It draws console text onto the graphics
 // surface and the text grid of the window.
 //
-// Fonts are looked for in $VELDO_FONT_DIR, then /usr/share/fonts/X11/misc and
-// /usr/share/fonts/X11/terminus. Without any, text cells are drawn with a plain stand-in
+// Fonts are looked for in $VELDO_FONT_DIR when it is set, otherwise in
+// /usr/share/fonts/X11/misc and /usr/share/fonts/X11/terminus. Without any, text cells are drawn with a plain stand-in
 // (the stroke shapes of the plot font) and textFontProblem() says what is missing.
 
 #include <cstdint>
@@ -59,5 +59,8 @@ std::string textFontProblem();
 // Draws PC character ch into the cell box (x, y, w, h) of the surface: colour bg behind,
 // the glyph in fg (palette indices). This is the console's glyph painter.
 void paintTextCell(Surface& s, int x, int y, int w, int h, unsigned char ch, int fg, int bg);
+// The same with a font of the caller's; nullptr draws the plain stand-in.
+void paintTextCellWith(const BitmapFont* font, Surface& s, int x, int y, int w, int h,
+                       unsigned char ch, int fg, int bg);
 
 }  // namespace veldo

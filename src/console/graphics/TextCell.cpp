@@ -10,8 +10,24 @@ namespace veldo {
 
 namespace {
 
-// The stand-in without a font file: box-drawing characters as lines, other visible
-// characters as a small outlined block, so that the layout of the screen still shows.
+// The arms of the box-drawing characters of the frames (single and double lines alike).
+enum Arm { Up = 1, Down = 2, Left = 4, Right = 8 };
+struct BoxArms {
+  char32_t cp;
+  int arms;
+};
+constexpr BoxArms kBoxes[] = {
+    {0x2500, Left | Right}, {0x2550, Left | Right},        {0x2502, Up | Down},
+    {0x2551, Up | Down},    {0x250C, Down | Right},        {0x2554, Down | Right},
+    {0x2510, Down | Left},  {0x2557, Down | Left},         {0x2514, Up | Right},
+    {0x255A, Up | Right},   {0x2518, Up | Left},           {0x255D, Up | Left},
+    {0x251C, Up | Down | Right}, {0x2560, Up | Down | Right}, {0x2524, Up | Down | Left},
+    {0x2563, Up | Down | Left}, {0x252C, Down | Left | Right}, {0x2566, Down | Left | Right},
+    {0x2534, Up | Left | Right}, {0x2569, Up | Left | Right},
+    {0x253C, Up | Down | Left | Right}, {0x256C, Up | Down | Left | Right}};
+
+// The stand-in without a font file: frame characters as lines, other visible characters
+// as a small outlined block, so that the layout of the screen still shows.
 void paintStandIn(Surface& s, int x, int y, int w, int h, unsigned char ch, std::uint8_t fg) {
   const char32_t cp = cp437ToUnicode(ch);
   const int cx = x + w / 2, cy = y + h / 2;
@@ -21,35 +37,15 @@ void paintStandIn(Surface& s, int x, int y, int w, int h, unsigned char ch, std:
   auto vline = [&](int xx, int y0, int y1) {
     for (int yy = y0; yy <= y1; ++yy) s.setPixel(xx, yy, fg);
   };
-  if (cp >= 0x2500 && cp < 0x2580) {
-    // Which arms the box character has: the common single and double forms.
-    const bool horizontal = cp == 0x2500 || cp == 0x2550;
-    const bool vertical = cp == 0x2502 || cp == 0x2551;
-    if (horizontal) {
-      hline(x, x + w - 1, cy);
-    } else if (vertical) {
-      vline(cx, y, y + h - 1);
-    } else {
-      const bool up = cp == 0x255A || cp == 0x255D || cp == 0x2514 || cp == 0x2518 ||
-                      cp == 0x2569 || cp == 0x2534 || cp == 0x253C || cp == 0x256C ||
-                      cp == 0x2560 || cp == 0x2563 || cp == 0x251C || cp == 0x2524;
-      const bool down = cp == 0x2554 || cp == 0x2557 || cp == 0x250C || cp == 0x2510 ||
-                        cp == 0x2566 || cp == 0x252C || cp == 0x253C || cp == 0x256C ||
-                        cp == 0x2560 || cp == 0x2563 || cp == 0x251C || cp == 0x2524;
-      const bool left = cp == 0x2557 || cp == 0x255D || cp == 0x2510 || cp == 0x2518 ||
-                        cp == 0x2569 || cp == 0x2566 || cp == 0x2534 || cp == 0x252C ||
-                        cp == 0x253C || cp == 0x256C || cp == 0x2563 || cp == 0x2524;
-      const bool right = cp == 0x2554 || cp == 0x255A || cp == 0x250C || cp == 0x2514 ||
-                         cp == 0x2569 || cp == 0x2566 || cp == 0x2534 || cp == 0x252C ||
-                         cp == 0x253C || cp == 0x256C || cp == 0x2560 || cp == 0x251C;
-      if (up) vline(cx, y, cy);
-      if (down) vline(cx, cy, y + h - 1);
-      if (left) hline(x, cx, cy);
-      if (right) hline(cx, x + w - 1, cy);
-    }
+  for (const BoxArms& b : kBoxes) {
+    if (b.cp != cp) continue;
+    if (b.arms & Up) vline(cx, y, cy);
+    if (b.arms & Down) vline(cx, cy, y + h - 1);
+    if (b.arms & Left) hline(x, cx, cy);
+    if (b.arms & Right) hline(cx, x + w - 1, cy);
     return;
   }
-  if (ch == ' ' || ch == 0 || ch == 255) return;
+  if (cp == ' ' || cp == 0 || cp == 0xA0) return;
   const int x0 = x + 1, x1 = x + std::max(1, w - 2), y0 = y + h / 4, y1 = y + h - 1 - h / 6;
   hline(x0, x1, y0);
   hline(x0, x1, y1);
@@ -60,10 +56,14 @@ void paintStandIn(Surface& s, int x, int y, int w, int h, unsigned char ch, std:
 }  // namespace
 
 void paintTextCell(Surface& s, int x, int y, int w, int h, unsigned char ch, int fg, int bg) {
+  paintTextCellWith(textFont(w, h), s, x, y, w, h, ch, fg, bg);
+}
+
+void paintTextCellWith(const BitmapFont* font, Surface& s, int x, int y, int w, int h,
+                       unsigned char ch, int fg, int bg) {
   const auto fgc = static_cast<std::uint8_t>(fg & 0x0F), bgc = static_cast<std::uint8_t>(bg & 0x0F);
   for (int yy = y; yy < y + h; ++yy)
     for (int xx = x; xx < x + w; ++xx) s.setPixel(xx, yy, bgc);
-  const BitmapFont* font = textFont(w, h);
   if (!font) {
     paintStandIn(s, x, y, w, h, ch, fgc);
     return;

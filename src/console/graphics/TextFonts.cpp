@@ -33,7 +33,10 @@ constexpr std::array<std::array<int, 2>, 9> kSizes = {
 
 std::vector<fs::path> fontDirectories() {
   std::vector<fs::path> dirs;
-  if (const char* d = std::getenv("VELDO_FONT_DIR"); d && *d) dirs.emplace_back(d);
+  if (const char* d = std::getenv("VELDO_FONT_DIR"); d && *d) {
+    dirs.emplace_back(d);
+    return dirs;
+  }
   dirs.emplace_back("/usr/share/fonts/X11/misc");
   dirs.emplace_back("/usr/share/fonts/X11/terminus");
   return dirs;
