@@ -24,10 +24,11 @@ std::string gformt(float v) {
   return GFORMT(v, digits, 8);
 }
 
-// The header band: column titles with the transmissivity unit filled in.
+// The header band: column titles with the transmissivity unit filled in. c0 is the first
+// value column counted from 1, as all the columns of the box's lines.
 std::string headerText(const DataSet& ds, int c0) {
   std::string text(58, ' ');
-  putAt(text, c0 - 2, "     S       T(#/$)   BETA       ANISOT.     ");
+  putAt(text, c0 - 3, "     S       T(#/$)   BETA       ANISOT.     ");
   std::string hash;
   if ((ds.unitTransLength == 1 || ds.unitTransLength == 3) && ds.unitTransLength == ds.unitTransVolume)
     hash = std::string(unitName(UnitTable::Area, ds.unitTransLength));  // m3/m is m2
@@ -37,10 +38,12 @@ std::string headerText(const DataSet& ds, int c0) {
   IRPLPT(std::span<char>(text.data(), text.size()), "#", hash);
   IRPLPT(std::span<char>(text.data(), text.size()), "$", unitName(UnitTable::Time, ds.unitTransTime));
   FXUNIT(std::span<char>(text.data(), text.size()));
+  // A long unit name would push the closing parenthesis into the next column: the text
+  // from column c0 + 5 closes up so that it stands at column c0 + 21.
   const auto paren = text.find(')');
-  if (paren != std::string::npos && static_cast<int>(paren) >= c0 + 24) {
-    const std::size_t shift = paren - (c0 + 21);
-    text.erase(c0 + 5, shift);
+  if (paren != std::string::npos && static_cast<int>(paren) + 1 >= c0 + 24) {
+    const std::size_t shift = paren + 1 - (c0 + 21);
+    text.erase(c0 + 4, shift);
     text.resize(58, ' ');
   }
   if (ds.model.modelCode == "NU75") {
@@ -87,7 +90,7 @@ void PLTMDL(PlotContext& pc, bool showEquivalence) {
   auto valueLine = [&](std::string_view label, const float* values) {
     std::string line(80, ' ');
     putAt(line, 0, label);
-    for (int j = 0; j < nParams; ++j) putAt(line, c0 + 12 * j, gformt(values[j]));
+    for (int j = 0; j < nParams; ++j) putAt(line, c0 - 1 + 12 * j, gformt(values[j]));
     SYMBOL(pc, cx - hw, centre - h / 2.0f, h, line, 0.0f, w);
     centre -= 1.65f * h;
     return !pc.stopRequested();

@@ -149,14 +149,14 @@ void BORDER(PlotContext& pc) {
   const std::string radius(unitName(UnitTable::Length, ds.unitRadius));
   std::string line = "Thickness:";
   putAt(line, 11, gformt(ds.aquiferThickness));
-  putAt(line, 23, "Depth:");
+  putAt(line, 22, "Depth:");  // one blank before its value, as after the other labels
   putAt(line, 29, gformt(ds.wellDepth));
   line = line.substr(0, trimmedLength(line)) + " " + distance;
   if (!text(line, lx, 1.294f * bh, 0.1764f * bh, bw)) return;
 
   line = "Screen: Base:";
   putAt(line, 14, gformt(ds.pumpScreenBottom));
-  putAt(line, 23, "Top:");
+  putAt(line, 22, "Top:");
   putAt(line, 27, gformt(ds.pumpScreenTop));
   line = line.substr(0, trimmedLength(line)) + " " + distance;
   if (!text(line, lx, 1.588f * bh, 0.1764f * bh, bw)) return;
