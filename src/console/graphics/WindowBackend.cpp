@@ -158,7 +158,7 @@ void ScreenWindow::show(const TextGrid& grid, const Surface* graphics) {
   pumpEvents(false);
 }
 
-void ScreenWindow::render() {
+void ScreenWindow::render(bool capture) {
   Impl& im = *impl_;
   if (im.textureW != logicalW_ || im.textureH != logicalH_) {
     if (im.texture) SDL_DestroyTexture(im.texture);
@@ -178,9 +178,10 @@ void ScreenWindow::render() {
   SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
   SDL_RenderClear(im.renderer);
   SDL_RenderCopy(im.renderer, im.texture, nullptr, &dst);
-  // Keep what was drawn before it is shown (reading after the swap is not reliable).
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(outW) * outH * 3);
-  if (SDL_RenderReadPixels(im.renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), outW * 3) ==
+  // A screenshot is read before the picture is shown (reading after the swap is not
+  // reliable).
+  std::vector<std::uint8_t> rgb(capture ? static_cast<std::size_t>(outW) * outH * 3 : 0);
+  if (capture && SDL_RenderReadPixels(im.renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), outW * 3) ==
       0) {
     im.captureW = outW;
     im.captureH = outH;
@@ -197,7 +198,9 @@ void ScreenWindow::resize(int width, int height) {
 }
 
 RgbPicture ScreenWindow::screenshot() {
-  render();
+  impl_->captureW = impl_->captureH = 0;
+  impl_->lastCapture.clear();
+  render(true);
   RgbPicture p;
   p.width = impl_->captureW;
   p.height = impl_->captureH;

@@ -35,7 +35,7 @@ class ScreenWindow {
   key::Code readKey(bool wait);
   // A square-wave tone as the PC speaker makes it (cycles periods of 2 x delay loops).
   void tone(int cycles, int delay);
-  // The window's pixels as last shown (window size, including any border of the scale).
+  // The window's pixels as shown now (window size, including any border of the scale).
   RgbPicture screenshot();
   // The picture shown, at the screen's own size (one pixel per screen pixel).
   int logicalWidth() const { return logicalW_; }
@@ -55,7 +55,7 @@ class ScreenWindow {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   int logicalW_ = 640, logicalH_ = 400;
-  void render();
+  void render(bool capture = false);
   void pumpEvents(bool wait);
 };
 
