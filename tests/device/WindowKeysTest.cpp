@@ -23,7 +23,8 @@ TEST(WindowKeys, KeyPressesGiveThePcCodes) {
       {SDLK_F1, KMOD_LALT, key::make(104, 0), false},
       {SDLK_F11, 0, key::make(133, 0), false},
       {SDLK_HOME, 0, key::Home, false},
-      {SDLK_HOME, KMOD_LCTRL, key::make(119, 0), false},
+      {SDLK_HOME, KMOD_LCTRL, key::Home, false},  // modified cursor keys: as the terminal
+      {SDLK_RIGHT, KMOD_LSHIFT, key::Right, false},
       {SDLK_KP_5, 0, key::Centre, false},  // Num Lock off: the cursor pad
       {SDLK_KP_5, KMOD_NUM, 0, false},     // Num Lock on: the digit comes as text
       {SDLK_KP_3, 0, key::PgDn, false},

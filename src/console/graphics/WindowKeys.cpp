@@ -20,38 +20,36 @@ key::Code functionKey(int n, bool shift, bool ctrl, bool alt) {
   return key::make(base + n - 11, 0);
 }
 
-// The cursor pad: plain scan code and the Ctrl form.
-struct PadKey {
-  int scan, ctrlScan;
-};
-bool padKey(SDL_Keycode sym, bool numLock, PadKey& out) {
+// The scan code of a cursor-pad key, 0 for other keys. With Num Lock on the keypad types
+// digits (they arrive as text).
+int padScan(SDL_Keycode sym, bool numLock) {
   switch (sym) {
-    case SDLK_HOME: out = {key::scan::Home, 119}; return true;
-    case SDLK_UP: out = {key::scan::Up, 141}; return true;
-    case SDLK_PAGEUP: out = {key::scan::PgUp, 132}; return true;
-    case SDLK_LEFT: out = {key::scan::Left, 115}; return true;
-    case SDLK_RIGHT: out = {key::scan::Right, 116}; return true;
-    case SDLK_END: out = {key::scan::End, 117}; return true;
-    case SDLK_DOWN: out = {key::scan::Down, 145}; return true;
-    case SDLK_PAGEDOWN: out = {key::scan::PgDn, 118}; return true;
-    case SDLK_INSERT: out = {key::scan::Ins, 146}; return true;
-    case SDLK_DELETE: out = {key::scan::Del, 147}; return true;
+    case SDLK_HOME: return key::scan::Home;
+    case SDLK_UP: return key::scan::Up;
+    case SDLK_PAGEUP: return key::scan::PgUp;
+    case SDLK_LEFT: return key::scan::Left;
+    case SDLK_RIGHT: return key::scan::Right;
+    case SDLK_END: return key::scan::End;
+    case SDLK_DOWN: return key::scan::Down;
+    case SDLK_PAGEDOWN: return key::scan::PgDn;
+    case SDLK_INSERT: return key::scan::Ins;
+    case SDLK_DELETE: return key::scan::Del;
     default: break;
   }
-  if (numLock) return false;  // the keypad types digits then
+  if (numLock) return 0;
   switch (sym) {
-    case SDLK_KP_7: out = {key::scan::Home, 119}; return true;
-    case SDLK_KP_8: out = {key::scan::Up, 141}; return true;
-    case SDLK_KP_9: out = {key::scan::PgUp, 132}; return true;
-    case SDLK_KP_4: out = {key::scan::Left, 115}; return true;
-    case SDLK_KP_5: out = {key::scan::Centre, 143}; return true;
-    case SDLK_KP_6: out = {key::scan::Right, 116}; return true;
-    case SDLK_KP_1: out = {key::scan::End, 117}; return true;
-    case SDLK_KP_2: out = {key::scan::Down, 145}; return true;
-    case SDLK_KP_3: out = {key::scan::PgDn, 118}; return true;
-    case SDLK_KP_0: out = {key::scan::Ins, 146}; return true;
-    case SDLK_KP_PERIOD: out = {key::scan::Del, 147}; return true;
-    default: return false;
+    case SDLK_KP_7: return key::scan::Home;
+    case SDLK_KP_8: return key::scan::Up;
+    case SDLK_KP_9: return key::scan::PgUp;
+    case SDLK_KP_4: return key::scan::Left;
+    case SDLK_KP_5: return key::scan::Centre;
+    case SDLK_KP_6: return key::scan::Right;
+    case SDLK_KP_1: return key::scan::End;
+    case SDLK_KP_2: return key::scan::Down;
+    case SDLK_KP_3: return key::scan::PgDn;
+    case SDLK_KP_0: return key::scan::Ins;
+    case SDLK_KP_PERIOD: return key::scan::Del;
+    default: return 0;
   }
 }
 
@@ -83,12 +81,12 @@ std::vector<char32_t> decodeUtf8(const char* s) {
 key::Code keyFromKeyDown(SDL_Keycode sym, Uint16 mod, bool& byModifier) {
   const bool shift = mod & KMOD_SHIFT, ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
   byModifier = false;
-  PadKey pad{};
   if (sym >= SDLK_F1 && sym <= SDLK_F10)
     return functionKey(static_cast<int>(sym - SDLK_F1) + 1, shift, ctrl, alt);
   if (sym == SDLK_F11 || sym == SDLK_F12)
     return functionKey(sym == SDLK_F11 ? 11 : 12, shift, ctrl, alt);
-  if (padKey(sym, (mod & KMOD_NUM) != 0, pad)) return key::make(ctrl ? pad.ctrlScan : pad.scan, 0);
+  // The cursor pad with Shift, Ctrl or Alt counts as the plain key, as from the terminal.
+  if (const int scan = padScan(sym, (mod & KMOD_NUM) != 0)) return key::make(scan, 0);
   if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
     return ctrl ? key::make(key::scan::Enter, 10) : key::Enter;
   if (sym == SDLK_ESCAPE) return key::Esc;
