@@ -62,6 +62,9 @@ void GETFLN(FileDialogContext& ctx, FixedText<16>& name, std::string_view ext) {
     con.setCursor(1, 38);
     KBDLIN(con, name);
     blankOnEsc(name);
+    // What is said about the name (a refusal here or by the caller) starts on its own line
+    // under the prompts, not after the typed name where it would run over them.
+    con.setCursor(3, 0);
     if (!hasWildcard(name)) {
       if (!name.blank()) {
         if (withExt) FLEXT(con, ctx.defaultDrive, name, ext);

@@ -110,6 +110,8 @@ void NXTWRD(std::string_view line, int end, int& pos, std::span<char> word) {
 
 bool LANSW(Console& console, std::string_view answer) {
   FixedText<3> field(answer.substr(0, std::min<std::size_t>(answer.size(), 2)));
+  // Callers hand over the answer as typed: "y" is as good an answer as "Y".
+  for (char& c : field.c) c = toUpper(c);
   for (int attempt = 1;; ++attempt) {
     if (LCUQEQ(field.view(), "Yes", 3)) return true;
     if (LCUQEQ(field.view(), "No ", 3)) return false;

@@ -13,6 +13,10 @@ TEST_F(AnswersTest, LanswDecidesAtOnceOnAGoodAnswer) {
   EXPECT_TRUE(LANSW(*con, "YE"));
   EXPECT_FALSE(LANSW(*con, "NO"));
   EXPECT_FALSE(LANSW(*con, "N"));
+  // An answer typed in lower case, as the PURGE and WRITE questions pass it on.
+  EXPECT_TRUE(LANSW(*con, "y "));
+  EXPECT_TRUE(LANSW(*con, "ye"));
+  EXPECT_FALSE(LANSW(*con, "no"));
   EXPECT_EQ(mem->keysRead, 0);
 }
 

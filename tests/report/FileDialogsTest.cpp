@@ -46,6 +46,15 @@ TEST_F(FileDialogs, InputPromptAndCompletedName) {
   EXPECT_EQ(row(1, 38, 10), "keldar.VLD");
 }
 
+TEST_F(FileDialogs, ARefusedNameIsSaidUnderThePrompts) {
+  FixedText<16> name;
+  mem->type("abcdefghijklm\n");  // longer than a name and its extension
+  ASSERT_TRUE(input(name, "VLD"));
+  EXPECT_TRUE(name.blank());
+  EXPECT_EQ(row(2, 10, 39), "Use \"?\" or \"*\" to select from directory");
+  EXPECT_EQ(row(3, 0, 33), " ILLEGAL FILE NAME: abcdefghijklm");
+}
+
 TEST_F(FileDialogs, EscGivesABlankName) {
   FixedText<16> name{"OLD.VLD"};
   mem->press(key::Esc);
