@@ -98,21 +98,21 @@ bool parseOptions(int argc, char** argv, Options& options) {
       inlineValue = word.substr(eq + 1);
       word.resize(eq);
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* option = nullptr;
     for (const auto& o : optionTable())
-      if (o.name == word) spec = &o;
-    if (!spec) {
+      if (o.name == word) option = &o;
+    if (!option) {
       std::cerr << "veldo: unknown option '" << argv[i] << "'\n" << usageLine() << "\n";
       return false;
     }
     std::string value;
-    if (!spec->argument.empty()) {
+    if (!option->argument.empty()) {
       if (inlineValue) {
         value = *inlineValue;
       } else if (i + 1 < argc) {
         value = argv[++i];
       } else {
-        std::cerr << "veldo: option '" << word << "' needs " << spec->argument << "\n"
+        std::cerr << "veldo: option '" << word << "' needs " << option->argument << "\n"
                   << usageLine() << "\n";
         return false;
       }
@@ -120,7 +120,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
       std::cerr << "veldo: option '" << word << "' takes no value\n" << usageLine() << "\n";
       return false;
     }
-    spec->apply(options, value);
+    option->apply(options, value);
   }
   return true;
 }
