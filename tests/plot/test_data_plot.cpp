@@ -249,3 +249,40 @@ TEST(PLOTD, CtrlKStopsTheDrawing) {
 
 }  // namespace
 }  // namespace veldo
+
+namespace veldo {
+namespace {
+
+using test::PlotBench;
+
+// The interpretation screen forces binary log axes: 1..100 min gives powers of two 2^0..2^7
+// (factor axis, start 1, step 2, all 7 divisions numbered), 0.3..6 ft gives 2^-2..2^3 on
+// 4.7 inches; the user's axes are kept, and the plot stays open for the trial curves.
+TEST(PLOTD, InterpretationScreenDrawsBinaryAxes) {
+  PlotBench b;
+  b.flags.equivRequested = true;
+  b.ds.axes.xLog = b.ds.axes.yLog = false;  // the user's own choice, kept aside
+  b.setPoints({1, 4, 100}, {0.3f, 1, 6});
+  PLOTD(b.pc, false, false, true, "");
+  const AxisSettings& a = b.ds.axes;
+  EXPECT_FALSE(b.plot.savedAxes.xLog);
+  EXPECT_TRUE(b.plot.quickPlot);
+  EXPECT_EQ(a.xDivCount, 7);
+  EXPECT_FLOAT_EQ(a.xStart, 1.0f);
+  EXPECT_FLOAT_EQ(a.xStep, 2.0f);
+  EXPECT_EQ(a.yMinorCount, -2);
+  EXPECT_EQ(a.yDivCount, 5);
+  EXPECT_FLOAT_EQ(a.yStart, 0.25f);
+  EXPECT_FLOAT_EQ(a.yDivSize, 4.7f / 5);
+  ASSERT_GE(b.findPen(1.125f, 2.25f, -3), 0);
+  for (const char* t : {"1", "2", "4", "8", "16", "32", "64", "128", "0.25", "0.5"})
+    EXPECT_NE(b.findText(t), nullptr) << t;
+  // (4 min, 1 ft): two divisions right, two up.
+  const float dx = 8.5f / 7, dy = 4.7f / 5;
+  EXPECT_GE(b.findPen(2 * dx - 0.03f, 2 * dy - 0.03f, 3), 0);
+  EXPECT_NE(b.events(PenEvent::Kind::Pen).back().pen, 0);
+  for (const auto& e : b.events(PenEvent::Kind::Text)) EXPECT_LT(e.height, 0.275f) << e.text;  // no name
+}
+
+}  // namespace
+}  // namespace veldo

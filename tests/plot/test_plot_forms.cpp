@@ -56,6 +56,33 @@ TEST(GETWIN, CentimetresAreConvertedOnceAndBack) {
   EXPECT_TRUE(b.pc.plot.plateFormInCm);
 }
 
+TEST(GETWIN, InchesOnAFormInInchesChangeNothing) {
+  FormBench b;
+  b.keys->type("I");
+  b.keys->press(key::End);
+  bool showEq = false;
+  GETWIN(b.pc, b.kb, false, showEq);
+  EXPECT_EQ(b.at(0, 38, 4), "inch");
+  EXPECT_FLOAT_EQ(b.ds.plate.borderRight, 14.9f);
+  EXPECT_FLOAT_EQ(b.ds.plate.borderSpacing, 0.01f);
+  EXPECT_FALSE(b.pc.plot.plateFormInCm);
+}
+
+// The unit chosen last is remembered: the next form opened with Enter shows centimetres,
+// and a value typed there is stored in inches.
+TEST(GETWIN, RemembersCentimetresForTheNextForm) {
+  FormBench b;
+  b.pc.plot.plateFormInCm = true;
+  b.keys->press(key::Enter);
+  b.keys->type("2.54\n");  // the left side of the border, in cm
+  b.keys->press(key::End);
+  bool showEq = false;
+  GETWIN(b.pc, b.kb, false, showEq);
+  EXPECT_EQ(b.at(0, 38, 4), "cm  ");
+  EXPECT_NEAR(b.ds.plate.borderLeft, 1.0f, 1e-5f);
+  EXPECT_NEAR(b.ds.plate.borderRight, 14.9f, 1e-4f);
+}
+
 TEST(GETWIN, RefusesADataWindowBelowTheFlowWindow) {
   FormBench b;
   b.keys->press(key::Enter);
