@@ -41,6 +41,12 @@ class CommandRegistry {
     auto it = handlers_.find(std::string(word));
     return it == handlers_.end() ? nullptr : &it->second;
   }
+  // Carries out word's command, as when one command goes on as another (FORWARD lists
+  // through SHOW); a word without a handler goes back to the top of the loop.
+  LoopEntry run(std::string_view word, RunState& rs) const {
+    const CommandHandler* h = find(word);
+    return h ? (*h)(rs) : LoopEntry::Top;
+  }
 
  private:
   std::map<std::string, CommandHandler, std::less<>> handlers_;

@@ -26,18 +26,13 @@ constexpr int kBatchIterations = 12;
 constexpr float kRatioTol = 1.03f;    // a step that gains less than 3 % ends the run
 constexpr float kPercentTol = 1.0f;   // as does an error below 1 %
 
-LoopEntry runHandler(const CommandRegistry& registry, std::string_view word, RunState& rs) {
-  if (const CommandHandler* h = registry.find(word)) return (*h)(rs);
-  return LoopEntry::Top;
-}
-
 FileContext fileContext(RunState& rs) {
   return FileContext{rs.dataSet, rs.flags, rs.file, rs.console, rs.keyboard};
 }
 
 // Inverts the current data set with the run's settings; Ctrl-K is armed around it.
 void invertCurrent(RunState& rs, int maxIter) {
-  ForwardContext fwd{rs.dataSet, rs.flags, rs.forward, rs.modelTable, rs.console};
+  ForwardContext fwd = rs.forwardContext();
   FitContext fc{fwd, rs.inv};
   rs.console.LKILL(1);
   INVERT(fc, maxIter, kRatioTol, kPercentTol);
@@ -63,11 +58,11 @@ LoopEntry invertCommand(RunState& rs, const CommandRegistry& registry) {
   rs.console.writeLine("");
   invertCurrent(rs, std::min<std::int32_t>(n, 30000));
   // Then as FORWARD: the curve of the fitted parameters and the short list.
-  ForwardContext fwd{rs.dataSet, rs.flags, rs.forward, rs.modelTable, rs.console};
+  ForwardContext fwd = rs.forwardContext();
   rs.console.LKILL(1);
   CALC(fwd);
   rs.console.LKILL(-1);
-  return runHandler(registry, "SHOW", rs);
+  return registry.run("SHOW", rs);
 }
 
 LoopEntry analyzeCommand(RunState& rs) {
@@ -75,7 +70,7 @@ LoopEntry analyzeCommand(RunState& rs) {
     rs.console.message(" PLEASE PERFORM INVERSION FIRST");
     return LoopEntry::Top;
   }
-  ForwardContext fwd{rs.dataSet, rs.flags, rs.forward, rs.modelTable, rs.console};
+  ForwardContext fwd = rs.forwardContext();
   FitContext fc{fwd, rs.inv};
   PARBND(fc, &rs.keyboard);
   return LoopEntry::Top;
@@ -106,7 +101,7 @@ bool batchFile(RunState& rs) {
       rs.console.writeLine(batchResultLine(rs.dataSet));
       // The analysis needs the resolution of a complete step, as ANALYZE does.
       if (equivalence && rs.flags.resolutionValid && !stopped) {
-        ForwardContext fwd{rs.dataSet, rs.flags, rs.forward, rs.modelTable, rs.console};
+        ForwardContext fwd = rs.forwardContext();
         FitContext fc{fwd, rs.inv};
         stopped = !PARBND(fc, nullptr);
       }
@@ -116,7 +111,7 @@ bool batchFile(RunState& rs) {
         return false;
       }
     } else {
-      ForwardContext fwd{rs.dataSet, rs.flags, rs.forward, rs.modelTable, rs.console};
+      ForwardContext fwd = rs.forwardContext();
       FitContext fc{fwd, rs.inv};
       ERROUT(fc, rs.cmdName, 0);
       if (rs.flags.modelComputed) ERROUT(fc, rs.cmdName, 1);

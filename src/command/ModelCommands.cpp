@@ -26,11 +26,6 @@ void forwardPreamble(RunState& rs) {
   TIPEIO(rs.console, text, rs.dataSet.model.modelCode, rs.flags, true);
 }
 
-LoopEntry runHandler(const CommandRegistry& registry, std::string_view word, RunState& rs) {
-  if (const CommandHandler* h = registry.find(word)) return (*h)(rs);
-  return LoopEntry::Top;
-}
-
 LoopEntry forwardCommand(RunState& rs, const CommandRegistry& registry) {
   forwardPreamble(rs);
   // Only the full word: LIMITS is no word of the vocabulary, so it has no abbreviation.
@@ -42,12 +37,12 @@ LoopEntry forwardCommand(RunState& rs, const CommandRegistry& registry) {
     rs.console.message("INVALID MODEL TYPE;;PLEASE CHOOSE A MODEL (EDIT MODEL)");
     return LoopEntry::Top;
   }
-  ForwardContext ctx{rs.dataSet, rs.flags, rs.forward, rs.modelTable, rs.console};
+  ForwardContext ctx = rs.forwardContext();
   rs.console.LKILL(1);
   CALC(ctx);
   rs.console.LKILL(-1);
   // The listing of the result; the second word chooses what SHOW lists.
-  return runHandler(registry, "SHOW", rs);
+  return registry.run("SHOW", rs);
 }
 
 LoopEntry modelIsCommand(RunState& rs) {
@@ -70,7 +65,7 @@ LoopEntry transferCommand(RunState& rs, const CommandRegistry& registry) {
   for (int i = 0; i < n; ++i) ds.obsDrawdown[i] = ds.calcDrawdown[i];
   rs.flags.resolutionValid = rs.flags.equivalenceValid = rs.flags.modelComputed = false;
   rs.cmdName.fill(' ');
-  return runHandler(registry, "RENAME", rs);
+  return registry.run("RENAME", rs);
 }
 
 }  // namespace

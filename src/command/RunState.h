@@ -16,6 +16,7 @@
 #include "fit/InvWork.h"
 #include "forms/DefaultsFile.h"
 #include "forms/InputState.h"
+#include "model/Calc.h"
 #include "model/ForwardSettings.h"
 #include "plot/PlotContext.h"
 #include "report/ListingChannel.h"
@@ -62,6 +63,11 @@ struct RunState {
 
   // Plot destinations handed to the data plot (VIEW and PLOT set them).
   bool plotToPlotter = false, plotReserved = false, plotToScreen = true;
+
+  // What the forward calculation works on: the current data set with the run's settings.
+  ForwardContext forwardContext() {
+    return ForwardContext{dataSet, flags, forward, modelTable, console};
+  }
 
 };
 
