@@ -40,14 +40,16 @@ int askExtendedMode(Console& console, int defaultMode) {
   constexpr char kText[] =
       "Extended modes are nonstandard!;Edit mode value (HEX) or just press <enter>:;"
       "(see graphics card manual for correct mode)";
-  // Laid out as the message windows are: two ";" give rows 9..15, text from row 11.
-  const int width = 44;
+  // Laid out as the message windows are (two ";" give rows 9..15, text from row 11), wide
+  // enough for the field after the second line.
+  constexpr int kSecondLine = 44;  // "Edit mode value (HEX) or just press <enter>:"
+  const int width = kSecondLine + 4;
   const int left = (79 - width) / 2 - 2, right = left + width + 3, top = 9, bottom = 15;
   int slot = 0;
   Attr attr = 7;
   if (console.openWindow(left, top, right, bottom, slot, attr) != 0) return defaultMode;
   console.windowText(top, left, kText);
-  const int fieldRow = top + 3, fieldCol = left + 2 + 42;
+  const int fieldRow = top + 3, fieldCol = left + 2 + kSecondLine + 1;
   int mode = defaultMode;
   for (;;) {
     static const char kHex[] = "0123456789ABCDEF";

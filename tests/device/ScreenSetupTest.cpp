@@ -77,6 +77,12 @@ TEST(Scrset, DefaultsFileAdapterIsTakenWithoutAsking) {
 
 TEST(Scrset, EnhancedVgaAsksForItsModeOnce) {
   Unchosen b;
+  std::string line;
+  b.keys->onWait = [&](const TextGrid& g) {
+    if (b.keys->keysRead == 2) {  // at the mode question
+      for (const Cell& c : g.cells[12]) line += static_cast<char>(c.ch);
+    }
+  };
   b.keys->type("8E");
   b.keys->press(key::Enter);  // keep the suggested mode 5B
   SCRSET(b.dc);
@@ -84,6 +90,9 @@ TEST(Scrset, EnhancedVgaAsksForItsModeOnce) {
   EXPECT_EQ(b.pen.screen.screenMaxX, 799);
   EXPECT_EQ(b.defaults.screenParams[1], 0x5B);
   EXPECT_EQ(b.defaults.screenParams[0] & 0xFF, 'E');
+  // The field stands after the question, inside the frame.
+  EXPECT_NE(line.find("Edit mode value (HEX) or just press <enter>: 5B"), std::string::npos)
+      << line;
 }
 
 TEST(Scrset, CtrlTTakesAModeAndPixelGridByNumber) {
