@@ -286,3 +286,95 @@ TEST(PLOTD, InterpretationScreenDrawsBinaryAxes) {
 
 }  // namespace
 }  // namespace veldo
+
+namespace veldo {
+namespace {
+
+using test::PlotBench;
+
+// The pen commands of the computed curve: those after its colour (9) up to the next colour.
+std::vector<PenEvent> curvePens(const PlotBench& b) {
+  std::vector<PenEvent> out;
+  bool inCurve = false;
+  for (const auto& e : b.recorder.events) {
+    if (e.kind == PenEvent::Kind::PenColour) inCurve = e.pen == 9;
+    else if (inCurve && e.kind == PenEvent::Kind::Pen) out.push_back(e);
+  }
+  return out;
+}
+
+// A curve far below the data widens the log scale only to a tenth of the smallest
+// observation (0.1 ft: decades from 10^-3, not 10^-5); its times are drawn in order.
+TEST(PLOTD, ComputedCurveIsSortedAndLimitsTheScale) {
+  PlotBench b;
+  b.setPoints({100, 1, 1000, 10}, {3, 0.1f, 10, 1});
+  const float calc[] = {2, 1.0e-4f, 9, 0.8f};
+  std::copy(std::begin(calc), std::end(calc), b.ds.calcDrawdown.begin());
+  b.flags.modelComputed = true;
+  PLOTD(b.pc, false, false, true, "");
+  EXPECT_EQ(b.ds.axes.yMinorCount, -3);
+  const auto pens = curvePens(b);
+  ASSERT_GE(pens.size(), 3u);  // 1e-4 ft at 1 min lies below the axis: clipped
+  EXPECT_EQ(pens[0].pen, 3);
+  for (std::size_t i = 1; i < pens.size(); ++i) {
+    EXPECT_EQ(pens[i].pen, 2);
+    EXPECT_GT(pens[i].x, pens[i - 1].x);
+  }
+  EXPECT_NEAR(pens[0].x, 2.125f, 1e-5f);  // the first point inside is the one at 10 min
+}
+
+// On a log axis the curve is interrupted where its values change sign.
+TEST(GNPLOT, SignChangeOnALogAxisLiftsThePen) {
+  PlotBench b;
+  AxisSettings& a = b.ds.axes;
+  a.xDivSize = a.yDivSize = 1;
+  a.xDivCount = a.yDivCount = 4;
+  a.xLog = false;
+  a.yLog = true;
+  a.xScale = a.yScale = 1;
+  a.xOffset = 0;
+  a.yOffset = 2;  // 10^-2 at the bottom
+  b.pen.outputMode = 1;
+  const float x[] = {1, 2, 3};
+  const float y[] = {1, -1, -2};  // magnitudes 1, 1, 2 all inside
+  GNPLOT(b.pc, x, y, 3, false);
+  const auto pens = b.events(PenEvent::Kind::Pen);
+  ASSERT_EQ(pens.size(), 3u);
+  EXPECT_EQ(pens[0].pen, 3);
+  EXPECT_EQ(pens[1].pen, 2);  // the rules look at points 2..N-1 and their successors only,
+  EXPECT_EQ(pens[2].pen, 2);  // so the change between points 1 and 2 draws through
+  const float y2[] = {1, 1, -2};
+  b.recorder.clear();
+  GNPLOT(b.pc, x, y2, 3, false);
+  const auto lifted = b.events(PenEvent::Kind::Pen);
+  ASSERT_EQ(lifted.size(), 3u);
+  EXPECT_EQ(lifted[2].pen, 3);
+}
+
+// The flow-rate plot belongs to a blank operand or MASK (down to M); any other word, as
+// the interpretation screen passes, leaves it out.
+TEST(PLOTD, OperandDecidesTheFlowRatePlot) {
+  struct {
+    const char* operand;
+    bool interp;
+    bool flowPlot;
+  } cases[] = {{"", false, true}, {"MASK", true, true}, {"M", true, true},
+               {"", true, false}, {"TRIAL", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operand);
+    PlotBench b;
+    b.ds.testCode = "VCON";
+    b.flags.equivRequested = c.interp;
+    b.setPoints({1, 10, 100}, {0.5f, 2, 5});
+    b.ds.flowTime[0] = 10;
+    b.ds.flowRate[0] = 100;
+    b.ds.nFlow = b.ds.nFlowTotal = 1;
+    PLOTD(b.pc, false, false, true, c.operand);
+    bool flowTitle = false;
+    for (const auto& e : b.events(PenEvent::Kind::Text)) flowTitle |= e.text.rfind("FLOW RATE(", 0) == 0;
+    EXPECT_EQ(flowTitle, c.flowPlot);
+  }
+}
+
+}  // namespace
+}  // namespace veldo
