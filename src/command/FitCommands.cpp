@@ -26,10 +26,6 @@ constexpr int kBatchIterations = 12;
 constexpr float kRatioTol = 1.03f;    // a step that gains less than 3 % ends the run
 constexpr float kPercentTol = 1.0f;   // as does an error below 1 %
 
-FileContext fileContext(RunState& rs) {
-  return FileContext{rs.dataSet, rs.flags, rs.file, rs.console, rs.keyboard};
-}
-
 // Inverts the current data set with the run's settings; Ctrl-K is armed around it.
 void invertCurrent(RunState& rs, int maxIter) {
   ForwardContext fwd = rs.forwardContext();
@@ -87,7 +83,7 @@ std::string fileKey(RunState& rs, FixedText<16> name) {
 // Fits the submitted data sets of the open file. Returns false when Ctrl-K stopped a fit:
 // that data set is still stored with what was found, and the batch ends there.
 bool batchFile(RunState& rs) {
-  FileContext fctx = fileContext(rs);
+  FileContext fctx = rs.fileContext();
   const FixedText<10> getWord("GET"), replaceWord("REPLACE");
   for (int i = 0; i < rs.file.dirCount && i < kMaxDataSets; ++i) {
     rs.cmdName = rs.file.dirName[i];
@@ -129,7 +125,7 @@ LoopEntry batchCommand(RunState& rs) {
   // Files done in this batch: a chain that leads back to one of them ends the batch.
   std::vector<std::string> done;
   for (;;) {
-    FileContext fctx = fileContext(rs);
+    FileContext fctx = rs.fileContext();
     OPNRFL(fctx, rs.cmdFile, false);
     rs.console.writeLine("");
     rs.flags.pauseBeforeMenu = rs.flags.menuMode;

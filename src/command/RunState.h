@@ -10,6 +10,7 @@
 #include "console/FixedText.h"
 #include "data/DataSet.h"
 #include "data/DataSetFile.h"
+#include "data/DataSetFileIO.h"
 #include "data/PlateFile.h"
 #include "data/RunFlags.h"
 #include "device/PenDevice.h"
@@ -64,6 +65,8 @@ struct RunState {
   // Plot destinations handed to the data plot (VIEW and PLOT set them).
   bool plotToPlotter = false, plotReserved = false, plotToScreen = true;
 
+  // What the data set file routines work on.
+  FileContext fileContext() { return FileContext{dataSet, flags, file, console, keyboard}; }
   // What the forward calculation works on: the current data set with the run's settings.
   ForwardContext forwardContext() {
     return ForwardContext{dataSet, flags, forward, modelTable, console};
