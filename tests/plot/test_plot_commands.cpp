@@ -1,8 +1,9 @@
 // VIEW, VIEW PLATE and ASSIGN AXES typed at the command line of a run over the in-memory
-// console, and the pictures they leave: each finished screen plot of the built-in data set
-// is compared with a reviewed reference image in tests/plot/reference. A picture that
-// differs is written next to the test binary (plot-<name>.png) for review;
-// VELDO_UPDATE_REFERENCE=1 rewrites the references.
+// console, and the pictures they leave: each finished screen plot goes to the headless
+// frame writer, and the PNG frames of the built-in data set are compared with reviewed
+// reference images in tests/plot/reference. A picture that differs is written next to the
+// test binary (plot-<name>.png) for review; VELDO_UPDATE_REFERENCE=1 rewrites the
+// references.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -50,7 +51,11 @@ class PlotCommandTest : public ::testing::Test {
     // The standard VGA screen, chosen before; the finished pictures are kept.
     rs->pen.chosenScreen = adapterTarget(8, '8');
     rs->pen.screenChosen = true;
-    rs->pen.frameSink = [this](const Surface& s) { frames.push_back(s); };
+    frameWriter = std::make_shared<PngFrameWriter>(dir / "frames");
+    rs->pen.frameSink = [this](const Surface& s) {
+      (*frameWriter)(s);
+      frames.push_back(s);
+    };
     registerLoopCommands(registry);
     registerPlotCommands(registry);
   }
@@ -81,28 +86,32 @@ class PlotCommandTest : public ::testing::Test {
   std::unique_ptr<Console> con;
   std::unique_ptr<RunState> rs;
   CommandRegistry registry;
+  std::shared_ptr<PngFrameWriter> frameWriter;
   std::vector<Surface> frames;
 };
 
-void expectMatchesReference(const Surface& s, const std::string& name) {
+// Compares the PNG frame written by the headless frame writer with the reference picture.
+void expectMatchesReference(const fs::path& frame, const Surface& drawn, const std::string& name) {
   const fs::path reference = fs::path(VELDO_SOURCE_DIR) / "tests/plot/reference" / (name + ".png");
   std::string error;
   if (const char* u = std::getenv("VELDO_UPDATE_REFERENCE"); u && std::string(u) == "1") {
-    ASSERT_TRUE(writeSurfacePng(s, reference, error)) << error;
+    ASSERT_TRUE(writeSurfacePng(drawn, reference, error)) << error;
     return;
   }
   const auto expected = readPng(reference, error);
   ASSERT_TRUE(expected) << error;
-  const RgbPicture actual = surfacePicture(s);
+  const auto actual = readPng(frame, error);
+  ASSERT_TRUE(actual) << error;
+  EXPECT_TRUE(surfacePicture(drawn).pixels == actual->pixels) << "the frame file is the picture drawn";
   int differing = -1;
-  if (expected->width == actual.width && expected->height == actual.height) {
+  if (expected->width == actual->width && expected->height == actual->height) {
     differing = 0;
-    for (std::size_t i = 0; i < actual.pixels.size(); ++i)
-      differing += !(actual.pixels[i] == expected->pixels[i]);
+    for (std::size_t i = 0; i < actual->pixels.size(); ++i)
+      differing += !(actual->pixels[i] == expected->pixels[i]);
   }
   if (differing != 0) {
     const fs::path out = fs::path(VELDO_BINARY_DIR) / ("plot-" + name + ".png");
-    writeSurfacePng(s, out, error);
+    writeSurfacePng(drawn, out, error);
     ADD_FAILURE() << name << ": " << differing << " pixels differ from " << reference
                   << "; the picture drawn is " << out;
   }
@@ -119,7 +128,8 @@ TEST_F(PlotCommandTest, ViewDrawsTheDataPlotOfTheBuiltInDataSet) {
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_GT(pixelsOfColour(frames[0], colourMap(6)), 0);  // grid
   EXPECT_GT(pixelsOfColour(frames[0], colourMap(4)), 0);  // points
-  expectMatchesReference(frames[0], "view-default");
+  EXPECT_EQ(frameWriter->framesWritten(), 1) << frameWriter->lastError();
+  expectMatchesReference(frameWriter->framePath(1), frames[0], "view-default");
   expectBackAtTheCommandLine();
 }
 
@@ -130,7 +140,8 @@ TEST_F(PlotCommandTest, ViewPlateDrawsTheWholePlate) {
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_FALSE(rs->dataSet.plate.plateEdited);  // the plate is finished
   EXPECT_NEAR(rs->dataSet.plate.shrinkFactor, 0.664f, 0.0005f);
-  expectMatchesReference(frames[0], "view-plate-default");
+  EXPECT_EQ(frameWriter->framesWritten(), 1) << frameWriter->lastError();
+  expectMatchesReference(frameWriter->framePath(1), frames[0], "view-plate-default");
   expectBackAtTheCommandLine();
 }
 
