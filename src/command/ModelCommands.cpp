@@ -26,6 +26,20 @@ void forwardPreamble(RunState& rs) {
   TIPEIO(rs.console, text, rs.dataSet.model.modelCode, rs.flags, true);
 }
 
+// The model curve of the current parameters, with Ctrl-K armed; false (after the message)
+// when the model code is not a valid one.
+bool computeModel(RunState& rs) {
+  if (!rs.flags.modelValid) {
+    rs.console.message("INVALID MODEL TYPE;;PLEASE CHOOSE A MODEL (EDIT MODEL)");
+    return false;
+  }
+  ForwardContext ctx = rs.forwardContext();
+  rs.console.LKILL(1);
+  CALC(ctx);
+  rs.console.LKILL(-1);
+  return true;
+}
+
 LoopEntry forwardCommand(RunState& rs, const CommandRegistry& registry) {
   forwardPreamble(rs);
   // Only the full word: LIMITS is no word of the vocabulary, so it has no abbreviation.
@@ -33,14 +47,7 @@ LoopEntry forwardCommand(RunState& rs, const CommandRegistry& registry) {
     LIMIN(rs.keyboard, rs.forward);
     return LoopEntry::ResultsInvalid;
   }
-  if (!rs.flags.modelValid) {
-    rs.console.message("INVALID MODEL TYPE;;PLEASE CHOOSE A MODEL (EDIT MODEL)");
-    return LoopEntry::Top;
-  }
-  ForwardContext ctx = rs.forwardContext();
-  rs.console.LKILL(1);
-  CALC(ctx);
-  rs.console.LKILL(-1);
+  if (!computeModel(rs)) return LoopEntry::Top;
   // The listing of the result; the second word chooses what SHOW lists.
   return registry.run("SHOW", rs);
 }
@@ -61,6 +68,13 @@ LoopEntry modelIsCommand(RunState& rs) {
 // The model curve becomes the observations of a new data set, which the user names.
 LoopEntry transferCommand(RunState& rs, const CommandRegistry& registry) {
   DataSet& ds = rs.dataSet;
+  // Without a current curve the copy would put zeros, or the curve of parameters since
+  // changed, over the observations: compute it first, and leave the data alone when that
+  // is not possible or is stopped.
+  if (!rs.flags.modelComputed) {
+    forwardPreamble(rs);
+    if (!computeModel(rs) || !rs.flags.modelComputed) return LoopEntry::Top;
+  }
   const int n = std::clamp<int>(ds.nPointsTotal, 0, kMaxPoints);
   for (int i = 0; i < n; ++i) ds.obsDrawdown[i] = ds.calcDrawdown[i];
   rs.flags.resolutionValid = rs.flags.equivalenceValid = rs.flags.modelComputed = false;

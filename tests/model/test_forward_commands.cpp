@@ -171,5 +171,46 @@ TEST_F(ForwardCommands, TransferMakesTheModelCurveTheData) {
   EXPECT_NEAR(ds.fitError, 0.0f, 1e-6);
 }
 
+TEST_F(ForwardCommands, TransferWithoutACurrentCurveComputesItFirst) {
+  DataSet& ds = rs->dataSet;
+  run("FORWARD");
+  const DataSet fitted = ds;
+  // New parameters: the curve still held is that of the old ones.
+  ASSERT_EQ(run("MODEL IS 1.0E-4 500"), LoopEntry::ResultsInvalid);
+  rs->flags.modelComputed = false;  // as the loop's results-invalid entry does
+  run("TRANSFER");
+  EXPECT_EQ(renames, 1);
+  int changed = 0;
+  for (int i = 0; i < ds.nPointsTotal; ++i) {
+    EXPECT_GT(ds.obsDrawdown[i], 0.0f) << i;
+    if (ds.obsDrawdown[i] != fitted.calcDrawdown[i]) ++changed;
+  }
+  EXPECT_GT(changed, 0);
+  run("FORWARD");
+  EXPECT_NEAR(ds.fitError, 0.0f, 1e-6);
+}
+
+TEST_F(ForwardCommands, TransferStoppedByCtrlKKeepsTheObservations) {
+  DataSet& ds = rs->dataSet;
+  const DataSet before = ds;
+  ASSERT_FALSE(rs->flags.modelComputed);
+  keys->type("TRANSFER\n");
+  keys->press(key::ctrl('K'));
+  COMEIN(*rs);
+  runRead();
+  EXPECT_EQ(renames, 0);
+  for (int i = 0; i < ds.nPointsTotal; ++i) EXPECT_EQ(ds.obsDrawdown[i], before.obsDrawdown[i]) << i;
+}
+
+TEST_F(ForwardCommands, TransferWithAnInvalidModelKeepsTheObservations) {
+  DataSet& ds = rs->dataSet;
+  const DataSet before = ds;
+  ds.model.modelCode.assign("XX99");
+  run("TRANSFER", " ");  // the key closes the message window
+  EXPECT_EQ(renames, 0);
+  EXPECT_NE(keys->transcript.find("INVALID MODEL TYPE"), std::string::npos);
+  for (int i = 0; i < ds.nPointsTotal; ++i) EXPECT_EQ(ds.obsDrawdown[i], before.obsDrawdown[i]) << i;
+}
+
 }  // namespace
 }  // namespace veldo
