@@ -99,10 +99,12 @@ void PLTMDL(PlotContext& pc, bool showEquivalence) {
   if (!valueLine(showEquivalence ? "  BEST  " : "", ds.model.param.data())) return;
   if (showEquivalence && !valueLine("  MAX   ", ds.paramHigh.data())) return;
 
-  // The rate line, a little further down.
+  // The rate line under the box: its centre 1.8 times the usual half line (0.825 h) below
+  // the bottom of the last value line, so that it clears the box's frame.
   const char letter = ds.testCode[0];
   if (letter != 'F' && letter != 'D') return;
-  centre = centre + 1.65f * h - 1.485f * h;
+  const float lastBottom = centre + 1.65f * h - 0.825f * h;
+  centre = lastBottom - 1.485f * h;
   std::string line(38, ' ');
   std::string unit;
   if (letter == 'F') {

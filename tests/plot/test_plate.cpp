@@ -112,7 +112,10 @@ TEST(PLTMDL, ParameterBoxLinesOfTheBuiltInDataSet) {
   EXPECT_NEAR(texts[0].height, h, 1e-6f);
   const float top = 6.25f + 0.8333f * h * 3;
   EXPECT_NEAR(texts[2].y, top - 3.825f * h - h / 2, 1e-5f);
-  EXPECT_NEAR(texts[3].y, top - 3.825f * h - 1.485f * h - h / 2, 1e-5f);
+  // The rate line 1.485 h below the bottom of the value line, clear of the box (5 h high)
+  // and of its frame of five lines 0.01 inch apart.
+  EXPECT_NEAR(texts[3].y, top - 4.65f * h - 1.485f * h - h / 2, 1e-5f);
+  EXPECT_LT(texts[3].y + h, top - 5 * h - 0.04f);
 }
 
 // With equivalence results the box has MIN, BEST and MAX lines and its values start at
