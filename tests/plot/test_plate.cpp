@@ -118,6 +118,31 @@ TEST(PLTMDL, ParameterBoxLinesOfTheBuiltInDataSet) {
   EXPECT_LT(texts[3].y + h, top - 5 * h - 0.04f);
 }
 
+// A long transmissivity unit closes up the header so that its parenthesis stays at column
+// c0 + 21; the Neuman model names its third parameter SPC YLD.
+TEST(PLTMDL, HeaderFitsLongUnitsAndNamesTheSpecificYield) {
+  struct {
+    std::int16_t volume, length, time;
+    const char* model;
+    const char* header;
+  } cases[] = {
+      {4, 3, 2, "HT60", "        S   T(gal/feet/min)   BETA      "},
+      {1, 1, 1, "NU75", "        S       T(sq m/sec)  SPC YLD    "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    PlateBench b;
+    b.ds.unitTransVolume = c.volume;
+    b.ds.unitTransLength = c.length;
+    b.ds.unitTransTime = c.time;
+    b.ds.model.modelCode.assign(c.model);
+    PLTMDL(b.pc, false);
+    const auto texts = b.events(PenEvent::Kind::Text);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, c.header);
+  }
+}
+
 // With equivalence results the box has MIN, BEST and MAX lines and its values start at
 // column 12; a constant-drawdown test gets a DRAWDOWN line, a variable-rate test none.
 TEST(PLTMDL, EquivalenceLinesAndRateLineByTestType) {
