@@ -1,5 +1,9 @@
 // One forward calculation of each model on a 60-point test, constant rate and variable
 // rate, with the model table on (as the program runs) and, for comparison, off.
+// The unconfined model keeps its roots for the geometry between calculations; each
+// iteration here starts without them, as a calculation after a change of S, Sy or the
+// anisotropy does (the *_kept_roots cases show a repeat at the same geometry, as after a
+// change of T alone).
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +53,8 @@ struct Bench {
     settings.splineAll = spline;
   }
 
-  void run() {
+  void run(bool keepRoots) {
+    if (!keepRoots) table.neumanCache.invalidate();
     flags.modelComputed = false;
     ForwardContext ctx{ds, flags, settings, table, console};
     CALC(ctx);
@@ -62,10 +67,10 @@ struct Bench {
   ModelTable table;
 };
 
-void BM_Calc(benchmark::State& state, const char* model, bool variable, bool spline) {
+void BM_Calc(benchmark::State& state, const char* model, bool variable, bool spline, bool keepRoots = false) {
   Bench b(model, variable, spline);
   for (auto _ : state) {
-    b.run();
+    b.run(keepRoots);
     benchmark::DoNotOptimize(b.ds.calcDrawdown.data());
   }
   state.counters["fitError"] = b.ds.fitError;
@@ -79,6 +84,7 @@ BENCHMARK_CAPTURE(BM_Calc, HT64_constant_table, "HT64", false, true)->Unit(bench
 BENCHMARK_CAPTURE(BM_Calc, HT64_variable_table, "HT64", true, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calc, NU75_constant_table, "NU75", false, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calc, NU75_variable_table, "NU75", true, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Calc, NU75_constant_table_kept_roots, "NU75", false, true, true)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(BM_Calc, TH35_constant_direct, "TH35", false, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calc, HT60_constant_direct, "HT60", false, false)->Unit(benchmark::kMicrosecond);

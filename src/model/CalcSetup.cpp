@@ -117,7 +117,7 @@ double ModelEvaluator::direct(float x) const {
     case ModelKind::HT64:
       return PARTH(x, s_.geo, seriesTol_, hooks_.aborted);
     case ModelKind::NU75:
-      return XNEU75(x, s_.geo, hooks_);
+      return XNEU75(x, s_.geo, hooks_, table_.neumanCache);
     case ModelKind::TH35:
     case ModelKind::Other:
       break;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/Neuman.h"
+
 namespace veldo {
 
 struct ForwardSettings {
@@ -22,6 +24,11 @@ struct ModelTable {
   std::array<float, kMaxSpline> splineSlope{};  // first derivative at each knot (SPLINP)
   std::int16_t nSpline = 0;
   float splineLast = 0.0f;  // SPLINU's last result, returned for an argument off the table
+  // The unconfined model's roots and screen factors at the filter abscissae: they depend on
+  // the geometry only, so the table's evaluations at many times share them, and so do the
+  // calculations of an inversion that change only the transmissivity. The cache checks the
+  // geometry itself on every use; the values are those of the plain evaluation.
+  NeumanCache neumanCache;
 };
 
 }  // namespace veldo

@@ -42,6 +42,8 @@ class NeumanCache {
   struct Entry;
   Entry* entryFor(float y);
   void bind(const PenetrationGeometry& g);
+  // Forgets everything kept (the next use starts from nothing, as a new geometry would).
+  void invalidate() { bound_ = false; }
 
   struct ModeTerm {
     double factor = 0.0, rate = 0.0, den = 0.0;
