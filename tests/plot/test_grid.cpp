@@ -93,7 +93,9 @@ TEST(GNGRID, FactorAxisOfTwelveDivisions) {
   for (const char* vertical : {"2", "8", "32", "128", "512", "2048"}) EXPECT_EQ(b.countText(vertical), 1) << vertical;
   // No minor ticks on a factor axis: every tick below the frame is a full major tick.
   for (const auto& e : b.recorder.events) {
-    if (e.kind == PenEvent::Kind::Pen && e.pen == 2 && e.y < 0) EXPECT_NEAR(e.y, -0.08f, 1e-6f);
+    if (e.kind == PenEvent::Kind::Pen && e.pen == 2 && e.y < 0) {
+      EXPECT_NEAR(e.y, -0.08f, 1e-6f);
+    }
   }
 }
 
