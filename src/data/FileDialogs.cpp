@@ -49,6 +49,10 @@ std::string directoryPrefix(std::string_view pattern) {
   return cut == std::string_view::npos ? std::string() : std::string(pattern.substr(0, cut + 1));
 }
 
+// What is said about the name (a refusal by the dialog, what the caller does with the file)
+// starts on its own line under the prompts, not after the name where it would run over them.
+constexpr int kBelowPrompts = 3;
+
 }  // namespace
 
 void GETFLN(FileDialogContext& ctx, FixedText<16>& name, std::string_view ext) {
@@ -62,13 +66,12 @@ void GETFLN(FileDialogContext& ctx, FixedText<16>& name, std::string_view ext) {
     con.setCursor(1, 38);
     KBDLIN(con, name);
     blankOnEsc(name);
-    // What is said about the name (a refusal here or by the caller) starts on its own line
-    // under the prompts, not after the typed name where it would run over them.
-    con.setCursor(3, 0);
+    con.setCursor(kBelowPrompts, 0);
     if (!hasWildcard(name)) {
       if (!name.blank()) {
         if (withExt) FLEXT(con, ctx.defaultDrive, name, ext);
         con.writeText(1, 38, name.view());
+        con.setCursor(kBelowPrompts, 0);
       }
       return;
     }
@@ -89,6 +92,7 @@ void GETFLN(FileDialogContext& ctx, FixedText<16>& name, std::string_view ext) {
   }
   if (withExt) FLEXT(con, ctx.defaultDrive, name, ext);
   con.writeText(1, 38, name.view());
+  con.setCursor(kBelowPrompts, 0);
 }
 
 void GETFLO(FileDialogContext& ctx, FixedText<16>& name, std::string_view ext) {

@@ -44,6 +44,11 @@ TEST_F(FileDialogs, InputPromptAndCompletedName) {
   EXPECT_EQ(row(2, 10, 39), "Use \"?\" or \"*\" to select from directory");
   EXPECT_EQ(name.trimmed(), "keldar.VLD");
   EXPECT_EQ(row(1, 38, 10), "keldar.VLD");
+  // What the caller writes next starts under the prompts.
+  int r = 0, c = 0;
+  con->getCursor(r, c);
+  EXPECT_EQ(r, 3);
+  EXPECT_EQ(c, 0);
 }
 
 TEST_F(FileDialogs, ARefusedNameIsSaidUnderThePrompts) {
