@@ -6,7 +6,6 @@
 // references.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,13 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "command/CommandLine.h"
-#include "command/CommandLoop.h"
-#include "command/CommandRegistry.h"
-#include "command/RunState.h"
-#include "console/Console.h"
-#include "console/FileSystem.h"
-#include "console/MemoryBackend.h"
+#include "../command/CommandFixture.h"
 #include "console/graphics/PngImage.h"
 #include "console/graphics/Surface.h"
 #include "data/DataSetOps.h"
@@ -31,47 +24,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PlotCommandTest : public ::testing::Test {
+// A run over the in-memory console (the command tests' fixture) with the plot commands,
+// the built-in data set and the headless frame writer.
+class PlotCommandTest : public test::CommandTest {
  protected:
   PlotCommandTest() {
-    static int counter = 0;
-    dir = fs::temp_directory_path() /
-          ("veldo-plot-command-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    auto m = std::make_unique<MemoryBackend>();
-    mem = m.get();
-    con = std::make_unique<Console>(
-        std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                          {{"HOME", dir.string()}, {"XDG_CONFIG_HOME", dir.string()}})));
-    rs = std::make_unique<RunState>(*con);
-    UNQ10(std::span<FixedText<10>>(rs->commandWords.data(), kCommandWordCount));
-    rs->flags.menuMode = false;
     rs->dataSet = makeDefaultDataSet();
     // The standard VGA screen, chosen before; the finished pictures are kept.
     rs->pen.chosenScreen = adapterTarget(8, '8');
     rs->pen.screenChosen = true;
-    frameWriter = std::make_shared<PngFrameWriter>(dir / "frames");
+    frameWriter = std::make_shared<PngFrameWriter>(configHome / "frames");
     rs->pen.frameSink = [this](const Surface& s) {
       (*frameWriter)(s);
       frames.push_back(s);
     };
-    registerLoopCommands(registry);
     registerPlotCommands(registry);
-  }
-  ~PlotCommandTest() override {
-    rs.reset();
-    fs::remove_all(dir);
   }
 
   // Types the keys and runs the command loop until they run out.
   void run(const std::string& keys) {
     mem->type(keys);
-    try {
-      commandLoop(*rs, registry, LoopEntry::Top);
-    } catch (const ProgramStop& s) {
-      EXPECT_EQ(s.status, 3) << s.stopText;  // only the end of the keys stops it
-    }
+    const ProgramStop stop = runLoop();
+    EXPECT_EQ(stop.status, 3) << stop.stopText;  // only the end of the keys stops it
   }
   // The loop is back at its prompt, on the text screen.
   void expectBackAtTheCommandLine() {
@@ -81,11 +55,6 @@ class PlotCommandTest : public ::testing::Test {
     EXPECT_EQ(mem->pendingKeys(), 0u);
   }
 
-  fs::path dir;
-  MemoryBackend* mem = nullptr;
-  std::unique_ptr<Console> con;
-  std::unique_ptr<RunState> rs;
-  CommandRegistry registry;
   std::shared_ptr<PngFrameWriter> frameWriter;
   std::vector<Surface> frames;
 };
