@@ -79,27 +79,37 @@ double expOrZero(double x) { return x < -60.0 ? 0.0 : std::exp(x); }
 bool LSHANK(NeumanSeries& s) {
   auto& e = s.shanksTable;
   const int k = s.nTermCount;
-  // Slot of entry number i (1-based) of level j: three slots per level, used cyclically.
-  auto slot = [](int j, int i) { return static_cast<std::size_t>(3 * j + (i - 1) % 3); };
+  // Entry number i (1-based) of level j lives in slot 3j + (i - 1) mod 3: three slots per
+  // level, used cyclically.
   const int levels = (k - 1) / 2;
   // Past 80 partial sums the table is full: acceleration stops, and the series goes on
   // with its plain partial sums up to nTermMax (FNEU75 takes those when no accelerated
   // value was accepted).
   if (3 * levels + 3 > kShanksTableSize) return false;
-  e[slot(0, k)] = s.nPartialSum;
+  e[static_cast<std::size_t>((k - 1) % 3)] = s.nPartialSum;
   if (levels == 0) return false;
+  // The new entry of level j is number i = k - 2j, built from entries i, i+1, i+2 of level
+  // j - 1 (the last of them new at this step, so the levels follow one another). Going up
+  // a level lowers i by 2, which moves its cyclic offset (i - 1) mod 3 on by one.
+  double* below = e.data();
+  int o = (k - 3) % 3;  // offset of entry k - 2, the new one of level 1
   for (int j = 1; j <= levels; ++j) {
-    const int i = k - 2 * j;  // the new entry of level j; built from entries i, i+1, i+2 below
-    e[slot(j, i)] = shanks(e[slot(j - 1, i)], e[slot(j - 1, i + 1)], e[slot(j - 1, i + 2)]);
+    const int o1 = o == 2 ? 0 : o + 1;
+    const int o2 = o1 == 2 ? 0 : o1 + 1;
+    double* level = below + 3;
+    level[o] = shanks(below[o], below[o1], below[o2]);
+    below = level;
+    o = o1;
   }
   const int top = k - 2 * levels;  // entries at the top level: 2 (k even) or 1 (k odd)
+  const std::size_t t = static_cast<std::size_t>(3 * levels);
   if (top == 2) {
-    const double a = e[slot(levels, 1)], b = e[slot(levels, 2)];
+    const double a = e[t], b = e[t + 1];
     s.nSeriesValue = 0.5 * (a + b);
     s.nShanksErr = std::fabs(a - b);
   } else {
-    s.nSeriesValue = e[slot(levels, 1)];
-    s.nShanksErr = std::fabs(e[slot(levels - 1, 1)] - e[slot(levels - 1, 3)]) / 2.0;
+    s.nSeriesValue = e[t];
+    s.nShanksErr = std::fabs(e[t - 3] - e[t - 1]) / 2.0;
   }
   return std::fabs(s.nShanksErr / s.nSeriesValue) <= s.nShanksTol;
 }
