@@ -16,6 +16,11 @@ double wellSeries(double u) {
   for (int n = 1; n <= 1000; ++n) {
     term = -term * u / n;
     const double element = term / n;
+    // For u <= 1 the elements only shrink from here on. One below 1e-17 |W| is less than
+    // half a unit in the last place of W, so neither it nor any later one can change W:
+    // the sum is final, and the remaining passes down to the stopping ratio of 1e-30
+    // would only add zeros.
+    if (u <= 1.0 && std::fabs(element) < 1.0e-17 * std::fabs(w)) break;
     w += element;
     if (std::fabs(element / w) <= 1.0e-30) break;
   }

@@ -37,6 +37,30 @@ TEST(Wellf, LargeArgumentsKeepFullPrecision) {
   EXPECT_EQ(WELLF(800.0), 0.0);  // below the double range: no value
 }
 
+// The power series summed to its stopping ratio of 1e-30, term by term.
+double fullSeries(double u) {
+  double w = -(std::log(u) - (-0.5772156649015329));
+  double term = -1.0;
+  for (int n = 1; n <= 1000; ++n) {
+    term = -term * u / n;
+    const double element = term / n;
+    w += element;
+    if (std::fabs(element / w) <= 1.0e-30) break;
+  }
+  return w;
+}
+
+TEST(Wellf, SeriesEndsWhereNoTermCanChangeTheSum) {
+  // WELLF stops once the terms fall below the last digit of W; every value must be the
+  // one the sum down to 1e-30 gives, bit for bit.
+  for (double u = 1.0e-30; u <= 1.0; u *= 1.003) ASSERT_EQ(WELLF(u), fullSeries(u)) << u;
+  for (int k = 0; k < 20000; ++k) {
+    const double u = 1.0 - k * 2.5e-5;  // near 1, where the most terms are needed
+    ASSERT_EQ(WELLF(u), fullSeries(u)) << u;
+  }
+  EXPECT_EQ(WELLF(1.0), fullSeries(1.0));
+}
+
 TEST(Erfc, EndsAndTable) {
   EXPECT_NEAR(ERFC(0.0f), 1.0f, 1e-7);
   EXPECT_EQ(ERFC(9.5f), 0.0f);
