@@ -123,6 +123,21 @@ void BESK(float x, int n, float& bk, int& ier) {
   bk = sum;
 }
 
+bool WLZeroBeyond(float u, float b) {
+  if (!(u > 0.0f)) return true;  // WL has no value there: 0 for every b
+  const double lkB = std::fabs(static_cast<double>(b));
+  if (!(lkB < std::numeric_limits<double>::infinity())) return false;
+  if (u >= 1.0f) {
+    // Every exponent of FCT grows with b and is smallest at the largest node.
+    const double lkBase = u;
+    return lkB * lkB / (kLaguerreX[0] + lkBase) + lkBase > 50.0;
+  }
+  const double b2u = lkB * lkB / u;
+  // b2u >= 1: the Bessel branch; K0 of 2|b| > 170 is 0, and every FCT exponent is at least
+  // its base b2u.
+  return b2u > 50.0 && 2.0f * std::fabs(b) > 170.0f;
+}
+
 float WL(float u, float b, const AbortPoll& aborted) {
   // No value for a non-positive or undefined u or an undefined b; none left for b infinite.
   if (!(u > 0.0f) || !(std::fabs(b) < std::numeric_limits<float>::infinity())) return 0.0f;

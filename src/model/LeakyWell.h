@@ -10,6 +10,11 @@ namespace veldo {
 // `aborted`; after an abort the value is meaningless.
 float WL(float u, float b, const AbortPoll& aborted = {});
 
+// True when WL(u, b') is exactly 0 for every |b'| >= |b|, by WL's own branches: for u >= 1
+// every Gauss-Laguerre node has its exponent above 50; below, b^2/u > 50 does that and
+// 2|b| > 170 puts K0 out of range. (A series over growing b can end there.)
+bool WLZeroBeyond(float u, float b);
+
 // Integral of exp(-y - B^2/y)/y from x to 1 by the double series (x in (0, 1]).
 double SERIES(double x, double b, const AbortPoll& aborted = {});
 
