@@ -24,11 +24,15 @@ void record(PenDevice& p, PenEvent::Kind kind, float x, float y, int code) {
   p.recorder->events.push_back(std::move(e));
 }
 
+// v limited to 0..limit; a value that is not a number (a curve through log 0) counts as 0.
+float limited(float v, float limit) {
+  if (!(v > 0.0f)) return 0.0f;
+  return v > limit ? limit : v;
+}
+
 // Plate position (inches, absolute) to a pixel index: limited to 0..max, then rounded.
 int toPixel(float inches, float perInch, int maxPixel) {
-  float v = inches * perInch;
-  v = std::clamp(v, 0.0f, static_cast<float>(maxPixel));
-  return static_cast<int>(v + 0.5f);
+  return static_cast<int>(limited(inches * perInch, static_cast<float>(maxPixel)) + 0.5f);
 }
 
 // The pixels of a line from (x0, y0) to (x1, y1) in surface rows (downwards), one per
@@ -172,8 +176,7 @@ void PLOTI(DeviceContext& dc, int ix, int iy, int pen) {
 void ICHINT(PenDevice& p, float x, float y) {
   auto convert = [](float inches, float units, float limit, std::int32_t maxI, std::int32_t& out,
                     float& plate) {
-    float v = inches * units;
-    v = std::max(std::min(v, limit), 0.0f);
+    const float v = limited(inches * units, limit);
     std::int32_t i = static_cast<std::int32_t>(std::min(v + 0.5f, 2147483520.0f));
     i = std::max(std::min(i, maxI), std::int32_t{0});
     out = i;

@@ -203,9 +203,11 @@ void SYMBLI(DeviceContext& dc, float x, float y, float height, std::string_view 
   const float u = height / 7.0f;
   const float radians = angle * 3.14159265f / 180.0f;
   const float s = std::sin(radians), c = std::cos(radians);
+  // Rounded, then limited to the screen; what is not a number lands on the edge at 0.
   auto toPixel = [](float inches, float origin, float perInch, int maxPixel) {
-    const int v = static_cast<int>(std::floor((inches + origin) * perInch + 0.5f));
-    return std::clamp(v, 0, maxPixel);
+    const float v = std::floor((inches + origin) * perInch + 0.5f);
+    if (!(v > 0.0f)) return 0;
+    return v >= static_cast<float>(maxPixel) ? maxPixel : static_cast<int>(v);
   };
   auto column = [&](float px) { return toPixel(px, p.originX, t.pixelsPerInchX, t.screenMaxX); };
   auto row = [&](float py) { return toPixel(py, p.originY, t.pixelsPerInchY, t.screenMaxY); };
@@ -213,8 +215,12 @@ void SYMBLI(DeviceContext& dc, float x, float y, float height, std::string_view 
   PLOTI(dc, column(x), row(y), n == -2 ? pen::Draw : pen::Move);
 
   // The lowering of the descending letters, in pixels.
-  const int lowerX = static_cast<int>(std::lround(2.0f * u * s * t.pixelsPerInchX));
-  const int lowerY = static_cast<int>(std::lround(-2.0f * u * c * t.pixelsPerInchY));
+  // (A shift beyond any screen, or one that is not a number, is no shift.)
+  auto shift = [](float pixels) {
+    return std::fabs(pixels) < 1.0e6f ? static_cast<int>(std::lround(pixels)) : 0;
+  };
+  const int lowerX = shift(2.0f * u * s * t.pixelsPerInchX);
+  const int lowerY = shift(-2.0f * u * c * t.pixelsPerInchY);
   auto codeAt = [&](int i) {
     const int code = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
     return code > 127 ? ' ' : code;

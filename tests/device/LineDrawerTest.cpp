@@ -258,3 +258,37 @@ TEST(Ichint, PlotterUnitsAreLimitedToThePlotter) {
 
 }  // namespace
 }  // namespace veldo
+
+#include <limits>
+
+#include "device/StrokeFont.h"
+
+namespace veldo {
+namespace {
+
+// A curve through log 0 or a division by zero hands over infinities and NaN: the pen
+// lands on the screen edge and nothing breaks.
+TEST(Plotxy, PointsThatAreNotNumbersLandOnTheEdge) {
+  test::DeviceBench b;
+  b.begin();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  PLOTXY(b.dc, 1, 1, pen::Move);
+  PLOTXY(b.dc, nan, 1, pen::Draw);
+  EXPECT_EQ(b.pen.lastIX, 0);
+  PLOTXY(b.dc, inf, -inf, pen::Draw);
+  EXPECT_EQ(b.pen.lastIX, 639);
+  EXPECT_EQ(b.pen.lastIY, 349);  // the bottom screen row
+  SYMBLI(b.dc, nan, inf, 0.2f, "AB", nan, 2);
+  SYMBLI(b.dc, 1e30f, -1e30f, 1e30f, "g", 0, 1);
+  PenDevice p;
+  p.plotterUnitsX = p.plotterUnitsY = 1000;
+  p.plotterLimitX = p.plotterLimitY = 48000;
+  p.plotterMaxIX = p.plotterMaxIY = 48000;
+  ICHINT(p, nan, inf);
+  EXPECT_EQ(p.plotterIX, 0);
+  EXPECT_EQ(p.plotterIY, 48000);
+}
+
+}  // namespace
+}  // namespace veldo
