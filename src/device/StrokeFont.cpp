@@ -214,8 +214,8 @@ void SYMBLI(DeviceContext& dc, float x, float y, float height, std::string_view 
 
   PLOTI(dc, column(x), row(y), n == -2 ? pen::Draw : pen::Move);
 
-  // The lowering of the descending letters, in pixels.
-  // (A shift beyond any screen, or one that is not a number, is no shift.)
+  // The lowering of the descending letters, in pixels (a shift beyond any screen, or one
+  // that is not a number, is none).
   auto shift = [](float pixels) {
     return std::fabs(pixels) < 1.0e6f ? static_cast<int>(std::lround(pixels)) : 0;
   };
