@@ -95,11 +95,16 @@ TEST(PrintListing, NoPrintOutputOpenIsAWriteError) {
   EXPECT_NE(h.keys.transcript.find(" WRITE ERROR IN SOPOUT"), std::string::npos);
 }
 
+// A screen listing with its first page (22 lines) full: the next line waits for a key.
+void fillFirstScreenPage(ReportHarness& h) {
+  SOPINT(h.listing, kListScreen, "DEFAULT");
+  for (int i = 1; i <= 22; ++i) SOPOUT(h.listing, "LINE " + std::to_string(i), 78);
+}
+
 TEST(ScreenListing, TwentyTwoLinesWithoutPromptThenPromptAndGoOnOverIt) {
   ReportHarness h;
   h.console.clearScreen();
-  SOPINT(h.listing, kListScreen, "DEFAULT");
-  for (int i = 1; i <= 22; ++i) SOPOUT(h.listing, "LINE " + std::to_string(i), 78);
+  fillFirstScreenPage(h);
   EXPECT_EQ(h.keys.keysRead, 0);
   EXPECT_EQ(h.row(21).substr(0, 8), " LINE 22");
 
@@ -119,8 +124,7 @@ TEST(ScreenListing, PromptAtTheBottomScrollsAndTheListingGoesOnBelowTheLastLine)
   ReportHarness h;
   h.console.clearScreen();
   for (int i = 0; i < 10; ++i) h.console.writeLine("EARLIER");
-  SOPINT(h.listing, kListScreen, "DEFAULT");
-  for (int i = 1; i <= 22; ++i) SOPOUT(h.listing, "LINE " + std::to_string(i), 78);
+  fillFirstScreenPage(h);
   h.keys.type(" ");
   SOPOUT(h.listing, "LINE 23", 78);
   int row = 0, col = 0;
@@ -133,8 +137,7 @@ TEST(ScreenListing, PromptAtTheBottomScrollsAndTheListingGoesOnBelowTheLastLine)
 TEST(ScreenListing, EscAtThePromptDropsTheRestUntilTheNextListing) {
   ReportHarness h;
   h.console.clearScreen();
-  SOPINT(h.listing, kListScreen, "DEFAULT");
-  for (int i = 1; i <= 22; ++i) SOPOUT(h.listing, "LINE " + std::to_string(i), 78);
+  fillFirstScreenPage(h);
   h.keys.press(key::Esc);
   SOPOUT(h.listing, "LINE 23", 78);
   SOPOUT(h.listing, "LINE 24", 78);
