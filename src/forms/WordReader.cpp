@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/TextUtil.h"
 #include "forms/LineEditor.h"
 #include "forms/Words.h"
 
@@ -10,10 +11,9 @@ namespace veldo {
 
 namespace {
 
+// The length of s without its trailing blanks.
 int lastNonBlank(std::string_view s) {
-  int n = static_cast<int>(s.size());
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return n;
+  return veldo::lastNonBlank(std::span<const char>(s.data(), s.size()), static_cast<int>(s.size()));
 }
 
 // The end of the statement that starts at from (1-based): the next ";" (which becomes a
