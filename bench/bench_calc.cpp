@@ -23,7 +23,7 @@ namespace {
 using namespace veldo;
 
 struct Bench {
-  Bench(const char* model, bool variable, bool spline)
+  Bench(const char* model, bool variable, bool spline, bool midPiezometer = false)
       : console(std::make_unique<MemoryBackend>()) {
     ds.model.modelCode.assign(model);
     ds.testCode.assign(model[0] == 'N' ? "FUON" : "FCON");
@@ -51,6 +51,12 @@ struct Bench {
     const float rates[] = {0.015f, 0.02f, 0.03f, 0.025f, 0.0f};
     for (int j = 0; j < 5; ++j) ds.flowTime[j] = times[j], ds.flowRate[j] = rates[j];
     settings.splineAll = spline;
+    if (midPiezometer) {
+      // Pumped over the upper half, observed at mid-depth: for the unconfined model the
+      // slowest series (every other term vanishes, the rest alternate in pairs).
+      ds.testCode[2] = 'P';
+      ds.obsScreenTop = ds.obsScreenBottom = 25.0f;
+    }
   }
 
   void run(bool keepRoots) {
@@ -67,8 +73,9 @@ struct Bench {
   ModelTable table;
 };
 
-void BM_Calc(benchmark::State& state, const char* model, bool variable, bool spline, bool keepRoots = false) {
-  Bench b(model, variable, spline);
+void BM_Calc(benchmark::State& state, const char* model, bool variable, bool spline, bool keepRoots = false,
+             bool midPiezometer = false) {
+  Bench b(model, variable, spline, midPiezometer);
   for (auto _ : state) {
     b.run(keepRoots);
     benchmark::DoNotOptimize(b.ds.calcDrawdown.data());
@@ -85,6 +92,10 @@ BENCHMARK_CAPTURE(BM_Calc, HT64_variable_table, "HT64", true, true)->Unit(benchm
 BENCHMARK_CAPTURE(BM_Calc, NU75_constant_table, "NU75", false, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calc, NU75_variable_table, "NU75", true, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calc, NU75_constant_table_kept_roots, "NU75", false, true, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Calc, HT64_constant_table_mid_piezometer, "HT64", false, true, false, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Calc, NU75_constant_table_mid_piezometer, "NU75", false, true, false, true)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(BM_Calc, TH35_constant_direct, "TH35", false, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calc, HT60_constant_direct, "HT60", false, false)->Unit(benchmark::kMicrosecond);

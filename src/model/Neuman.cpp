@@ -248,10 +248,15 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
     }
   }
   const double u0 = t0.factor * timeFactor(tsBeta, t0.rate) / t0.den;
+  if (entry && entry->lateTsBeta > 0.0 && tsBeta >= entry->lateTsBeta) {
+    s.nSeriesValue = entry->lateSeries;
+    return 4.0 * y * (s.nSeriesValue + u0);
+  }
 
   // Series over the roots.
   PartialSumWindow recent;
   bool accepted = false;
+  bool allLate = true;  // every term so far has 1 as its time factor
   s.nPartialSum = 0.0;
   s.nTermCount = 1;
   s.nShanksTol = 0.1 * C::nSeriesTol;
@@ -267,7 +272,9 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
         entry->nModes = n;
       }
     }
-    const double un = t.factor * timeFactor(tsBeta, t.rate) / t.den;
+    const double decay = expOrZero(-tsBeta * t.rate);
+    allLate = allLate && decay == 0.0;
+    const double un = t.factor * (1.0 - decay) / t.den;
     s.nPartialSum += un;
     if (t.vanished) continue;
     recent.add(s.nPartialSum, un);
@@ -284,6 +291,10 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
     ++s.nTermCount;
   }
   if (!accepted) s.nSeriesValue = recent.plainEstimate();
+  if (entry && allLate && (entry->lateTsBeta == 0.0 || tsBeta < entry->lateTsBeta)) {
+    entry->lateTsBeta = tsBeta;
+    entry->lateSeries = s.nSeriesValue;
+  }
   return 4.0 * y * (s.nSeriesValue + u0);
 }
 
@@ -322,6 +333,7 @@ void NeumanCache::bind(const PenetrationGeometry& g) {
     e.used = false;
     e.hasU0 = false;
     e.nModes = 0;
+    e.lateTsBeta = 0.0;
   }
 }
 

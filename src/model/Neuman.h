@@ -55,6 +55,11 @@ class NeumanCache {
     float y = 0.0f;
     ModeTerm u0;
     int nModes = 0;
+    // The series reached at a late time, where every term it summed had its time factor
+    // exactly 1 (1 - e^-x with x beyond 60): at any later time each of those terms, and so
+    // the whole series with its stopping decisions, is the same.
+    double lateTsBeta = 0.0;  // 0: none yet
+    double lateSeries = 0.0;
     std::array<ModeTerm, UnconfinedConstants::nTermMax> modes{};
   };
 

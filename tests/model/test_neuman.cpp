@@ -292,6 +292,25 @@ TEST(Xneu75, CacheGivesTheSameValues) {
   }
 }
 
+TEST(Xneu75, CacheOverAModelTableGivesTheSameValues) {
+  // Times rising through a table as CALC builds it, five per decade: late in the table the
+  // cache hands back the series of an earlier time whose terms had all stopped changing
+  // with time; every value must still be the plain one, bit for bit.
+  Lines out;
+  const PenetrationGeometry geos[] = {unconfined(0.02, 0.09, 0, 0.5, 0, 0, 0.5), unconfined(0.02, 0.09, 0, 0.5, 0.2, 0.6),
+                                      unconfined(0.5, 0.01, 0.1, 0.4, 0.6, 0.9), unconfined(0.001, 2.0, 0, 1, 0, 0, 0.3)};
+  for (const PenetrationGeometry& g : geos) {
+    NeumanCache cache;
+    for (int k = 0; k <= 35; ++k) {
+      const float ts = 0.01f * std::pow(10.0f, k / 5.0f);
+      const float plain = XNEU75(ts, g, out.hooks());
+      ASSERT_EQ(XNEU75(ts, g, out.hooks(), cache), plain) << ts << " sigma " << g.nSigma << " beta " << g.nBeta;
+    }
+    // and back down again, where nothing kept for late times may be used
+    for (float ts : {3.0f, 0.2f}) EXPECT_EQ(XNEU75(ts, g, out.hooks(), cache), XNEU75(ts, g, out.hooks())) << ts;
+  }
+}
+
 TEST(Xneu75, AbortIsQuick) {
   Lines out;
   ModelHooks hooks = out.hooks();
