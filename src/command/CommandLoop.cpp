@@ -90,7 +90,9 @@ void VERSION(Console& console) {
 void INIT(RunState& rs) {
   Console& console = rs.console;
   Defaults& d = rs.defaults;
-  // Ctrl-C reaches the program as a key (the terminal is in raw mode); KBDIN asks about it.
+  // Ctrl-C typed reaches the program as a key (the terminal is in raw mode) and KBDIN asks
+  // about it; a break sent to the process is only latched, at the user's own keyboard.
+  console.installBreakHandler();
   d.defaultsLoaded = false;
   if (GTIXDF(console, d, DefaultsIO::Read)) {
     console.writeLine(" Defaults found on main hard disk in " + defaultsFilePath(console) + " :");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -154,6 +155,31 @@ TEST_F(StartupTest, ADefaultsFileThatCannotBeWrittenIsReported) {
   run();
   EXPECT_TRUE(saidWrapped(" DEFAULTS FILE COULD NOT BE WRITTEN: " + defaultsPath().string()));
   EXPECT_TRUE(said(" For your convenience"));  // and the run goes on
+}
+
+// At the user's own keyboard the break key only sets the latch from INIT on: it neither
+// ends the run nor asks anything.
+TEST_F(StartupTest, InitLatchesTheBreakKeyAtTheUsersKeyboard) {
+  struct AtTheKeyboard : MemoryBackend {
+    bool interactive() const override { return true; }
+  };
+  auto b = std::make_unique<AtTheKeyboard>();
+  AtTheKeyboard& keys = *b;
+  Console console(std::move(b), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
+                                    {{"XDG_CONFIG_HOME", configHome.string()}})));
+  RunState state(console);
+  struct sigaction before {};
+  sigaction(SIGINT, nullptr, &before);
+  keys.type("m");
+  INIT(state);
+  struct sigaction now {};
+  sigaction(SIGINT, nullptr, &now);
+  const bool latches = now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN;
+  if (latches) std::raise(SIGINT);
+  const bool latched = Console::breakLatched();
+  sigaction(SIGINT, &before, nullptr);
+  ASSERT_TRUE(latches);
+  EXPECT_TRUE(latched);
 }
 
 TEST(DefaultsRecord, LittleEndianTwentyFiveBytes) {
