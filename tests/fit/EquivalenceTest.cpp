@@ -1,10 +1,14 @@
 // The equivalence analysis: interpolation, coupled moves, the searches and their bounds,
 // the quiet and the interactive form.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "FitFixture.h"
+#include "forms/Fields.h"
 #include "forms/InputState.h"
 
 namespace veldo::test {
@@ -201,6 +205,113 @@ TEST(Parbnd, CtrlKStopsAndLeavesTheBestFit) {
   EXPECT_FALSE(w.flags.equivalenceValid);
   EXPECT_TRUE(w.flags.resolutionValid);
   EXPECT_EQ(w.param(), best);
+}
+
+std::string gridText(const TextGrid& g, int row, int col, int n) {
+  std::string s;
+  for (int c = col; c < col + n; ++c) s += static_cast<char>(g.cells[row][c].ch);
+  return s;
+}
+
+TEST(Parbnd, InteractiveScreensStandWhereTheyBelong) {
+  FitWorld w;
+  fitted(w, kTheis);
+  Keyboard kb(w.console);
+  const float e = w.ds.fitErrorPercent;
+  const auto best = w.param();
+  std::vector<TextGrid> waits;
+  w.keys.onWait = [&](const TextGrid& g) { waits.push_back(g); };
+  w.keys.type("\n");  // keep the level offered
+  w.keys.type(" ");   // the key after the table
+  ASSERT_TRUE(PARBND(w.fc, &kb));
+  ASSERT_GE(waits.size(), 2u);
+
+  // The level screen, while the level is edited.
+  const TextGrid& level = waits.front();
+  EXPECT_EQ(gridText(level, 5, 10, 19), "BEST FIT ERROR IS: ");
+  EXPECT_EQ(gridText(level, 5, 29, 8), FPNTXT(e, 8));
+  EXPECT_EQ(gridText(level, 6, 10, 41), "ACCEPTABLE MODELS HAVE ERRORS LESS THAN: ");
+  EXPECT_EQ(gridText(level, 6, 51, 8), FPNTXT(1.2f * e, 8));
+  EXPECT_EQ(gridText(level, 6, 59, 1), "%");
+  EXPECT_EQ(gridText(level, 8, 10, 32), "ENTER NEW ERROR LEVEL IF DESIRED");
+  EXPECT_EQ(gridText(level, 9, 10, 8), "BETWEEN ");
+  EXPECT_EQ(gridText(level, 9, 18, 8), FPNTXT(std::max(1.05f * e, 0.1f), 8));
+  EXPECT_EQ(gridText(level, 9, 26, 6), "% AND ");
+  EXPECT_EQ(gridText(level, 9, 32, 8), FPNTXT(std::max(5.0f * e, 25.0f), 8));
+  EXPECT_EQ(gridText(level, 9, 40, 1), "%");
+
+  // The table, as it stands at the final key: the last search was the lower one of T.
+  const TextGrid& table = waits.back();
+  EXPECT_EQ(gridText(table, 1, 10, 31), "PARAMETER  2 OF  2: LOWER BOUND");
+  EXPECT_EQ(gridText(table, 3, 28, 11), "PARAMETERS:");
+  EXPECT_EQ(gridText(table, 4, 13, 40), "NUMBER    MINIMUM   BEST FIT     MAXIMUM");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(gridText(table, 6 + i, 9, 5), "   " + INTTXT(i + 1, 2)) << i;  // arrow gone
+    EXPECT_EQ(gridText(table, 6 + i, 20, 10), FPNTXT(w.ds.paramLow[i], 10)) << i;
+    EXPECT_EQ(gridText(table, 6 + i, 31, 10), FPNTXT(best[i], 10)) << i;
+    EXPECT_EQ(gridText(table, 6 + i, 43, 10), FPNTXT(w.ds.paramHigh[i], 10)) << i;
+  }
+  EXPECT_EQ(table.cursorRow, 20);
+  EXPECT_EQ(table.cursorCol, 0);
+}
+
+// Each end of a parameter is searched from the step its resolution diagonal gives: the
+// analysis finds the same models as the searches started by hand from those steps.
+TEST(Parbnd, SearchesStartFromTheResolutionDiagonal) {
+  const float diagonals[] = {0.99f, 0.5f, 0.2f, 0.05f};
+  for (const float rjj : diagonals) {
+    FitWorld w;
+    fitted(w, kTheis);
+    w.flags.submitted = true;
+    w.ds.model.paramFixed[0] = true;  // only T is searched
+    w.ds.resolution = {0.0f, 0.0f, rjj};
+    const auto best = w.param();
+    const float accept = 1.2f * w.ds.fitErrorPercent;
+    const float tolerance = 0.1f * (accept - w.ds.fitErrorPercent);
+    EquivWork ew;
+    ew.bestParam = best;
+    ew.bestErrorPercent = w.ds.fitErrorPercent;
+    const float step0 = rjj >= 0.98f ? 1.44f : rjj < 0.1f ? 10.0f : 1.2f / std::sqrt(rjj);
+    float up = step0;
+    ESEARC(w.fc, ew, 1, up, accept, tolerance);
+    const float upper = w.param()[1];
+    w.param() = best;
+    w.ds.fitErrorPercent = ew.bestErrorPercent;
+    float down = 1.0f / std::sqrt(step0);
+    ESEARC(w.fc, ew, 1, down, accept, tolerance);
+    const float lower = w.param()[1];
+
+    w.param() = best;
+    w.calc();
+    ASSERT_TRUE(PARBND(w.fc, nullptr)) << rjj;
+    EXPECT_EQ(w.ds.eqModel[2][1], upper) << rjj;
+    EXPECT_EQ(w.ds.eqModel[3][1], lower) << rjj;
+    EXPECT_GT(upper, best[1]) << rjj;
+    EXPECT_LT(lower, best[1]) << rjj;
+  }
+}
+
+TEST(Parbnd, CtrlKEndsTheInteractiveAnalysisWithoutTheFinalKey) {
+  FitWorld w;
+  fitted(w, kLeaky);
+  Keyboard kb(w.console);
+  const auto best = w.param();
+  const float bestPercent = w.ds.fitErrorPercent;
+  const auto bestCalc = w.ds.calcDrawdown;
+  w.ds.eqModelError.fill(-1.0f);
+  w.keys.type("\n");  // the level, then Ctrl-K during the searches
+  w.keys.pressAhead(ctrlK());
+  EXPECT_FALSE(PARBND(w.fc, &kb));
+  EXPECT_FALSE(w.flags.equivalenceValid);
+  EXPECT_TRUE(w.flags.resolutionValid);
+  EXPECT_FALSE(w.flags.equivRequested);
+  EXPECT_EQ(w.param(), best);
+  EXPECT_EQ(w.ds.fitErrorPercent, bestPercent);
+  EXPECT_EQ(w.ds.calcDrawdown, bestCalc);
+  EXPECT_EQ(w.keys.pendingKeys(), 0u);
+  EXPECT_EQ(w.ds.eqModelError[5], -1.0f);  // the last end was never reached
+  // Stop requests are off again: a later poll does not see the old request.
+  EXPECT_FALSE(w.console.LKILL(0));
 }
 
 TEST(Parbnd, InteractiveScreenAndAcceptableLevelLimits) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "FitFixture.h"
 
@@ -239,6 +241,25 @@ TEST(InversionScreen, TrialCurvesAreRemovedAndStatusCleared) {
   EXPECT_EQ(log.pens.back(), 15);
   EXPECT_EQ(w.console.readText(22, 40, 17), std::string(17, ' '));
   EXPECT_TRUE(w.flags.resolutionValid);
+}
+
+TEST(InversionScreen, StatusLineNamesThePartialAndTheSearch) {
+  FitWorld w;
+  makeNoisy(w, kLeaky);
+  w.param()[0] *= 3.0f;
+  std::vector<std::string> status;  // row 22 from column 40 at every curve drawn
+  FitScreenHooks hooks;
+  hooks.drawCurve = [&](const float*, int) {
+    const std::string now = w.console.readText(22, 40, 17);
+    if (status.empty() || status.back() != now) status.push_back(now);
+  };
+  w.fc.hooks = &hooks;
+  w.flags.equivRequested = true;
+  w.console.LKILL(1);
+  ADJUST(w.fc);
+  const std::vector<std::string> expect{"PARTIAL  1 OF  3 ", "PARTIAL  2 OF  3 ",
+                                        "PARTIAL  3 OF  3 ", "SOLVE AND TEST..."};
+  EXPECT_EQ(status, expect);
 }
 
 TEST(InversionScreen, NothingDrawnWhileTheScreenIsNotUp) {
