@@ -393,6 +393,10 @@ void EQMOUT(ReportContext& ctx) {
   } else if (w - 1 > u) {
     const int s = (w - u + 1) / 2;
     line.replace(word, padded(std::string(static_cast<std::size_t>(s), ' ') + unitText, w));
+  } else if (u == w + 1) {
+    // One character wider than the word: cut to the word's width it would lose its closing
+    // parenthesis, so it takes the blank behind the word as well (every heading has one).
+    line.replace(word + " ", unitText);
   } else {
     line.replace(word, padded(unitText, w));
   }

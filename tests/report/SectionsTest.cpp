@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -481,6 +482,35 @@ TEST(Eqmout, NeumanHeadingWithAWideUnitCentred) {
   };
   ASSERT_EQ(got.size(), 4u + 2u + 16u);
   expectLines(Lines(got.begin(), got.begin() + 8), want);
+}
+
+// The unit stands centred under the transmissivity word for every width it can have; a unit
+// one character wider than the word also takes the blank behind it, so that its closing
+// parenthesis is kept and the columns behind it stay where they are.
+TEST(Eqmout, UnitLineCentresEveryUnitWidthUnderItsWord) {
+  struct Case {
+    const char* model;
+    std::int16_t nParams, volume, length, time;
+    std::string unitLine;
+  } cases[] = {
+      {"NU75", 4, 2, 3, 3, "                       (l/feet/hr)                            (%)"},
+      {"HT64", 4, 1, 3, 4, "                     (cu m/feet/day)                          (%)"},
+      {"NU75", 4, 4, 3, 3, "                     (gal/feet/hr)                            (%)"},
+      {"NU75", 4, 2, 1, 2, "                       (l/m/min)                              (%)"},
+      {"HT60", 3, 2, 2, 1, "                      (l/cm/sec)                    (%)"},
+  };
+  for (const Case& c : cases) {
+    ReportHarness h;
+    h.flags.equivalenceValid = true;
+    h.ds.model.modelCode.assign(c.model);
+    h.ds.model.nParams = c.nParams;
+    h.ds.unitTransVolume = c.volume;
+    h.ds.unitTransLength = c.length;
+    h.ds.unitTransTime = c.time;
+    const Lines got = printed(h, EQMOUT);
+    ASSERT_GT(got.size(), 5u);
+    EXPECT_EQ(got[5], c.unitLine) << c.model << " " << c.volume << c.length << c.time;
+  }
 }
 
 TEST(Eqmout, TwoParametersPutTheErrorInTheFiveDecimalColumns) {
