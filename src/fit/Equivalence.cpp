@@ -50,16 +50,14 @@ void CHANGP(FitContext& fc, int j, float f) {
   }
 }
 
-namespace {
-
-// sqrt(a b) with the sign of the pair, without overflow of the product.
 float geometricMean(float a, float b) {
-  if (a > 0.0f && b > 0.0f) return std::sqrt(a) * std::sqrt(b);
-  if (a < 0.0f && b < 0.0f) return -(std::sqrt(-a) * std::sqrt(-b));
-  return 0.5f * (a + b);
+  if (!((a > 0.0f && b > 0.0f) || (a < 0.0f && b < 0.0f))) return 0.5f * (a + b);
+  const float sign = a > 0.0f ? 1.0f : -1.0f;
+  const float product = a * b;
+  if (std::isnormal(product)) return sign * std::sqrt(product);
+  // The product of two values near the ends of the float range overflows or vanishes.
+  return sign * (std::sqrt(std::fabs(a)) * std::sqrt(std::fabs(b)));
 }
-
-}  // namespace
 
 SearchEnd ESEARC(FitContext& fc, const EquivWork& ew, int j, float& step, float acceptLevel,
                  float tolerance) {

@@ -50,6 +50,10 @@ void CHANGP(FitContext& fc, int j, float f);
 // Value at t of the polynomial through (x(k), y(k)), k = 0..n-1 (Lagrange form).
 float FLAGRI(const float* x, const float* y, float t, int n);
 
+// sqrt(a b), the middle of the interpolation bracket, keeping the sign of the pair; the
+// product of the roots only where a b itself would overflow or vanish.
+float geometricMean(float a, float b);
+
 // Starting step of the upper search from the resolution diagonal R(j,j).
 float startingStep(float rjj);
 

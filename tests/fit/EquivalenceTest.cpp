@@ -25,6 +25,17 @@ TEST(Flagri, InterpolatesTheParabolaThroughThreePoints) {
   EXPECT_TRUE(std::isfinite(FLAGRI(xd, y, 2.5f, 3)));
 }
 
+TEST(GeometricMean, IsTheRootOfTheProduct) {
+  // The root of the product, as the interpolation takes it, not the product of the roots
+  // (which differs in the last bits: 2.29309392 here).
+  EXPECT_EQ(geometricMean(1.74f, 3.022f), std::sqrt(1.74f * 3.022f));
+  EXPECT_EQ(geometricMean(4.0f, 9.0f), 6.0f);
+  EXPECT_EQ(geometricMean(-4.0f, -9.0f), -6.0f);
+  // Parameters of 1.0E20 (NONE): the product overflows, the mean does not.
+  EXPECT_NEAR(geometricMean(1.0e20f, 1.0e30f) / 1.0e25f, 1.0f, 1e-6f);
+  EXPECT_NEAR(geometricMean(1.0e-25f, 1.0e-30f) / 3.16227766e-28f, 1.0f, 1e-6f);
+}
+
 TEST(StartingStep, FollowsTheResolutionDiagonal) {
   EXPECT_FLOAT_EQ(startingStep(1.0f), 1.44f);
   EXPECT_FLOAT_EQ(startingStep(0.98f), 1.44f);
