@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -213,6 +215,61 @@ TEST_F(FitCommands, CtrlKEndsTheBatch) {
   EXPECT_NE(t.find(" FIRST   :  S:"), std::string::npos) << t;
   EXPECT_NE(t.find(" BATCH STOPPED"), std::string::npos) << t;
   EXPECT_EQ(t.find(" LATER   :  S:"), std::string::npos) << t;
+}
+
+TEST_F(FitCommands, CtrlKStopsTheInversionCommandAtItsFirstPoll) {
+  farTheis("FAR");
+  const auto before = rs->dataSet.model.param;
+  keys->pressAhead(key::ctrl('K'));
+  run("INVERT", "10");
+  EXPECT_NE(transcript().find(" CONVERGENCE IN   1 ITERATIONS"), std::string::npos) << transcript();
+  EXPECT_EQ(rs->dataSet.model.param, before);
+  EXPECT_FALSE(rs->flags.resolutionValid);
+  EXPECT_TRUE(rs->flags.modelComputed);  // the curve of the parameters kept, for the list
+  EXPECT_EQ(shows, 1);
+  EXPECT_FALSE(con->LKILL(0));  // disarmed again
+}
+
+// Values a damaged or hand-made file can hold, stored and fitted in batch.
+TEST_F(FitCommands, BatchSurvivesNonFiniteAndZeroValuesReadFromTheFile) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Spoil {
+    const char* name;
+    void (*apply)(DataSet&, float, float);
+  };
+  const Spoil spoils[] = {
+      {"NANOBS", [](DataSet& ds, float n, float) { ds.obsDrawdown[2] = n; }},
+      {"INFOBS", [](DataSet& ds, float, float i) { ds.obsDrawdown[4] = i; }},
+      {"ZEROOBS", [](DataSet& ds, float, float) { ds.obsDrawdown.fill(0.0f); }},
+      {"NANPAR", [](DataSet& ds, float n, float) { ds.model.param[0] = n; }},
+      {"INFTIME", [](DataSet& ds, float, float i) { ds.obsTime[1] = i; }},
+      {"NOPOINTS", [](DataSet& ds, float, float) { ds.nPoints = ds.nPointsTotal = 0; }},
+  };
+  open("A:BAD");
+  for (const Spoil& sp : spoils) {
+    farTheis(sp.name);
+    sp.apply(rs->dataSet, nan, inf);
+    rs->flags.equivRequested = true;
+    store("SUBMIT");
+  }
+  rs->file.fileOpen = false;
+  keys->transcript.clear();
+  rs->cmdFile.assign("A:BAD");
+  run("BATCH", "");
+  open("A:BAD");
+  for (const Spoil& sp : spoils) {
+    EXPECT_NE(transcript().find(" " + FixedText<8>(sp.name).str() + ":  S:"), std::string::npos)
+        << sp.name << transcript();
+    FixedText<8> n(sp.name);
+    FileContext f = files();
+    FILEIO(f, n, FixedText<10>("GET"));
+    for (int i = 0; i < 2; ++i) {
+      // A parameter the file held as NaN cannot be fitted, but the fit adds no new one.
+      if (std::string(sp.name) == "NANPAR" && i == 0) continue;
+      EXPECT_TRUE(std::isfinite(rs->dataSet.model.param[i])) << sp.name << " " << i;
+    }
+  }
 }
 
 TEST_F(FitCommands, BatchRefusesAnOperand) {
