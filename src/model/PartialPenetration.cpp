@@ -45,7 +45,7 @@ class VanishingModes {
     struct Cond {
       std::int64_t a, b;  // n a = b (mod 2M)
     };
-    Cond conds[4];
+    Cond conds[4] = {};
     int nc = 0;
     conds[nc++] = {L + D, kM};
     conds[nc++] = {L - D, 0};
@@ -55,19 +55,22 @@ class VanishingModes {
       conds[nc++] = {Lo + Do, kM};
       conds[nc++] = {Lo - Do, 0};
     }
-    std::int64_t g = 2 * kM;
-    for (int i = 0; i < nc; ++i) g = std::gcd(g, conds[i].a);
-    const std::int64_t period = 2 * kM / g;
-    auto holds = [](const Cond& c, std::int64_t n) {
-      std::int64_t r = (n * c.a - c.b) % (2 * kM);
-      return r == 0;
-    };
-    const std::int64_t last = std::min<std::int64_t>(period, nModes);
-    for (std::int64_t n = 1; n <= last; ++n) {
+    auto holds = [](const Cond& c, std::int64_t n) { return (n * c.a - c.b) % (2 * kM) == 0; };
+    auto vanishes = [&](std::int64_t n) {
       const bool pumpZero = holds(conds[0], n) || holds(conds[1], n);
       const bool obsZero = piezometer ? holds(conds[2], n) : holds(conds[2], n) || holds(conds[3], n);
-      if (!pumpZero && !obsZero) return false;
-    }
+      return pumpZero || obsZero;
+    };
+    // Ordinary screens fail at once, at the first modes; the period is worked out only
+    // for screens that pass those.
+    constexpr std::int64_t kFirst = 16;
+    for (std::int64_t n = 1; n <= std::min<std::int64_t>(kFirst, nModes); ++n)
+      if (!vanishes(n)) return false;
+    std::int64_t g = 2 * kM;
+    for (int i = 0; i < nc; ++i) g = std::gcd(g, conds[i].a);
+    const std::int64_t last = std::min<std::int64_t>(2 * kM / g, nModes);
+    for (std::int64_t n = kFirst + 1; n <= last; ++n)
+      if (!vanishes(n)) return false;
     return true;
   }
 };
@@ -105,7 +108,7 @@ float PARTH(float u, const PenetrationGeometry& geo, float seriesTol, const Abor
   // relative stopping test: without this the loop ran all its modes.)
   const bool finiteScreens = std::isfinite(d) && std::isfinite(l) && std::isfinite(dObs) && std::isfinite(lObs);
   auto restVanishes = [&] {
-    if (!finiteScreens || w != 0.0f) return false;
+    if (w != 0.0f || !finiteScreens) return false;
     return aniso == 0.0 || WLZeroBeyond(u, static_cast<float>(betaPrev / 2.0));
   };
   if (restVanishes()) {
