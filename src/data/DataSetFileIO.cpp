@@ -312,9 +312,25 @@ void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
     return;
   }
   const bool submit = op == Op::Submit;
-  const bool ok = storeSlot(ctx, i, submit);
-  f.dirSubmitted[static_cast<std::size_t>(i - 1)] = submit;
-  if (!ok) fileMessage(ctx, "WRITE ERROR IN VLD FILE.");
+  const auto slot = static_cast<std::size_t>(i - 1);
+  if (storeSlot(ctx, i, submit)) {
+    f.dirSubmitted[slot] = submit;
+    return;
+  }
+  // The directory keeps telling what the file holds. Part 1 goes last, so a failed store
+  // into a new slot usually leaves the slot empty on the disk; were its name kept here,
+  // the next data set stored would land behind an empty slot and be lost on reopening.
+  Record rec;
+  const bool nameOnDisk = f.unit.readRecord(part1Record(i), rec) &&
+                          std::equal(name.c.begin(), name.c.end(), rec.begin());
+  if (nameOnDisk) {
+    f.dirSubmitted[slot] = rec[8] != 0;
+  } else if (i == f.dirCount) {
+    f.dirName[slot] = kEmptySlotName;
+    f.dirSubmitted[slot] = false;
+    --f.dirCount;
+  }
+  fileMessage(ctx, "WRITE ERROR IN VLD FILE.");
 }
 
 void OPNRFL(FileContext& ctx, FixedText<16>& name, bool chain) {
@@ -485,7 +501,10 @@ bool FLEXT(Console& console, char& defaultDrive, std::string_view typed, std::st
   for (auto& ch : s)
     if (ch == ' ') ch = '-';
   auto refuse = [&] {
-    console.writeLine(" ILLEGAL FILE NAME: " + s);
+    // The name as its 16-character field holds it (a longer one in full).
+    std::string shown = s;
+    if (shown.size() < FixedText<16>::size()) shown.resize(FixedText<16>::size(), ' ');
+    console.writeLine(" ILLEGAL FILE NAME: " + shown);
     name.assign("");
     return false;
   };
