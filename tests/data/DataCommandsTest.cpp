@@ -237,3 +237,54 @@ TEST_F(DataCommandsTest, StartupOpensTheSampleAndShowsItsDirectory) {
 
 }  // namespace
 }  // namespace veldo::test
+
+namespace veldo::test {
+namespace {
+
+// What each data command does to the result flags. Data set S1 is stored with all three
+// results current, S2 with none.
+struct FlagCase {
+  const char* typed;
+  key::Code thenKey;  // a key after the line (0: none)
+  bool resultsAfter;  // modelComputed, resolutionValid and equivalenceValid
+  int storedEquivRequested;  // byte 478 of part 2 of S1 afterwards (-1: not looked at)
+};
+
+class CommandFlagsTest : public DataCommandsTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(CommandFlagsTest, ResultFlags) {
+  const FlagCase& c = GetParam();
+  fileWith(2);
+  rs->flags.modelComputed = rs->flags.resolutionValid = rs->flags.equivalenceValid = true;
+  run("RENAME S1\nREPLACE\n");
+  rs->flags.modelComputed = rs->flags.resolutionValid = rs->flags.equivalenceValid = true;
+  rs->flags.equivRequested = true;
+  keys->type(c.typed);
+  if (c.thenKey) keys->press(c.thenKey);
+  run("");
+  EXPECT_EQ(rs->flags.modelComputed, c.resultsAfter) << c.typed;
+  EXPECT_EQ(rs->flags.resolutionValid, c.resultsAfter) << c.typed;
+  EXPECT_EQ(rs->flags.equivalenceValid, c.resultsAfter) << c.typed;
+  if (c.storedEquivRequested >= 0) {
+    auto bytes = fileBytes(dir / "a" / "SETS.VLD");
+    ASSERT_GE(bytes.size(), 3u * 512u);
+    EXPECT_EQ(bytes[2 * 512 + 478], c.storedEquivRequested ? 255 : 0) << c.typed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandFlagsTest,
+    ::testing::Values(FlagCase{"GET S1\n", 0, true, -1}, FlagCase{"GET S2\n", 0, false, -1},
+                      FlagCase{"GET NOSUCH\n", 0, false, -1},
+                      FlagCase{"NEXT IS 1\n", 0, true, -1}, FlagCase{"NEXT IS 2\n", 0, false, -1},
+                      FlagCase{"NEXT IS 9\n\n", 0, true, -1},  // "NOT AVAILABLE": nothing fetched
+                      FlagCase{"SAVE\n", 0, true, -1}, FlagCase{"REPLACE\n", 0, true, -1},
+                      FlagCase{"SUBMIT\n", 0, true, 0},
+                      FlagCase{"SUBMIT EQUIVALENCE\n", 0, true, 1},
+                      FlagCase{"RENAME OTHER\n", 0, true, -1}, FlagCase{"CLOSE\n", 0, true, -1},
+                      FlagCase{"PURGE\n2\nY\n", 0, true, -1},
+                      FlagCase{"CONVERT\n", key::End, true, -1},
+                      FlagCase{"EDIT UNITS\n", key::End, false, -1}));
+
+}  // namespace
+}  // namespace veldo::test
