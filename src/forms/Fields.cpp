@@ -116,8 +116,9 @@ void closeRangeWindow(Keyboard& kb) {
 }
 
 // Step 1 of every getter: the field-editor flags for this field.
-void prepareField(Keyboard& kb, int row, int col, FieldEntry entry) {
+void prepareField(Keyboard& kb, int row, int col, int width, FieldEntry entry) {
   FieldEditor& f = kb.field;
+  f.fieldWidth = width;
   f.fieldStripRight = false;
   f.fieldInPlace = false;
   if (entry == FieldEntry::InPlace) f.fieldInPlace = true;
@@ -196,16 +197,21 @@ int EBDLIN(Keyboard& kb, std::span<char> str) {
 
   if (special) {
     if (console.lastKey == key::scan::F2) {
-      if (console.videoMode() == 2) {
-        const std::string shown = console.readText(f.fieldRow, f.fieldCol, n);
-        std::copy(shown.begin(), shown.end(), str.begin());
-      }
+      // Only the columns of the field are its text: a number field edits more characters
+      // than it may show, and what stands beside it belongs to the form.
+      const int shown = f.fieldWidth > 0 ? f.fieldWidth : n;
+      std::string t = console.videoMode() == 2 ? console.readText(f.fieldRow, f.fieldCol, shown)
+                                               : std::string(str.begin(), str.end());
+      t.resize(static_cast<std::size_t>(shown), ' ');
       if (strip) strip->restore();
       if (f.fieldLeftJustify) {
-        leftJustify(str);
-        console.writeText(f.fieldRow, f.fieldCol, std::string_view(str.data(), str.size()));
+        leftJustify(std::span<char>(t.data(), t.size()));
+        console.writeText(f.fieldRow, f.fieldCol, t);
       }
-      STREFS(console, f.fieldRow, f.fieldCol, str);
+      const int m = std::min(n, shown);
+      std::fill(str.begin(), str.end(), ' ');
+      std::copy_n(t.begin(), m, str.begin());
+      STREFS(console, f.fieldRow, f.fieldCol, str.first(static_cast<std::size_t>(m)));
       f.fieldInPlace = true;
     }
     key = console.lastKey;
@@ -303,8 +309,8 @@ void getNumber(Keyboard& kb, int row, int col, typename Kind::Value& value, int 
                typename Kind::Value vmin, typename Kind::Value vmax, FieldEntry entry) {
   using Value = typename Kind::Value;
   Console& console = kb.console;
-  prepareField(kb, row, col, entry);
   const int editWidth = width > 18 ? 20 : width;
+  prepareField(kb, row, col, editWidth, entry);
   const std::vector<Attr> old = fieldAttributes(console, row, col, editWidth);
   console.paintAttributes(row, col, editWidth, console.color(2));
   console.setCursor(row, col);
@@ -358,8 +364,8 @@ void GETINT(Keyboard& kb, int row, int col, std::int16_t& ivalue, int width, int
 
 void GETSTR(Keyboard& kb, int row, int col, std::span<char> text, FieldEntry entry) {
   Console& console = kb.console;
-  prepareField(kb, row, col, entry);
   const int n = static_cast<int>(text.size());
+  prepareField(kb, row, col, n, entry);
   const std::vector<Attr> old = fieldAttributes(console, row, col, n);
   console.paintAttributes(row, col, n, console.color(2));
   console.setCursor(row, col);
@@ -373,7 +379,7 @@ void GETSTR(Keyboard& kb, int row, int col, std::span<char> text, FieldEntry ent
 
 void GETANS(Keyboard& kb, int row, int col, bool& answer) {
   Console& console = kb.console;
-  prepareField(kb, row, col, FieldEntry::StripRight);
+  prepareField(kb, row, col, 3, FieldEntry::StripRight);
   const std::vector<Attr> old = fieldAttributes(console, row, col, 3);
   console.paintAttributes(row, col, 3, console.color(2));
   console.setCursor(row, col);

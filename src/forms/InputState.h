@@ -17,6 +17,7 @@ struct FieldEditor {
   bool fieldStripRight = false;    // the strip lies right of the field (else below, one left)
   bool fieldInPlace = false;       // edit the text the field shows (as after F2)
   bool fieldLeftJustify = false;   // left-justify that text first
+  int fieldWidth = 0;              // columns the field shows (0: as many as are edited)
   int errorSlot = -1;              // window slot of the open range-error window, -1 when none
 };
 

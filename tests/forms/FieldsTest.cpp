@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FormsFixture.h"
 #include "forms/Fields.h"
 
@@ -129,6 +131,39 @@ TEST_F(FieldsTest, F2EditsTheShownValueInPlace) {
   EXPECT_FLOAT_EQ(value, 12.7f);
   EXPECT_EQ(field(), "    12.7");
   EXPECT_TRUE(kb.field.fieldInPlace);  // the next edit of this field starts in place
+}
+
+// The value shown in the field is edited, not the text of the form that stands beside it.
+TEST_F(FieldsTest, F2TakesOnlyTheFieldNotTheTextBesideIt) {
+  struct Case {
+    const char* name;
+    std::vector<key::Code> keys;
+    float expected;
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", {key::F2, key::Enter}, 3.5f},
+      {"first digit", {key::F2, key::make(0, '7'), key::Enter}, 7.5f},
+      {"in place entry", {key::Enter}, 3.5f},
+  };
+  for (const Case& c : cases) {
+    value = 3.5f;
+    show();
+    con->writeText(kRow, kCol + kWidth, " feet");
+    const int beepsBefore = mem->beeps();
+    for (key::Code k : c.keys) mem->press(k);
+    getReal(0, 0, c.keys.size() == 1 ? FieldEntry::InPlace : FieldEntry::Strip);
+    EXPECT_FLOAT_EQ(value, c.expected) << c.name;
+    EXPECT_EQ(mem->beeps(), beepsBefore) << c.name;
+    EXPECT_EQ(row(kRow, kCol + kWidth, 5), " feet") << c.name;
+  }
+  std::int16_t iv = 42;
+  INTOUT(*con, kRow, kCol, iv, 6);
+  con->writeText(kRow, kCol + 6, " days");
+  mem->press(key::F2);
+  mem->press(key::Enter);
+  GETINT(kb, kRow, kCol, iv, 6, 1, 100);
+  EXPECT_EQ(iv, 42);
+  EXPECT_EQ(row(kRow, kCol, 11), "    42 days");
 }
 
 TEST_F(FieldsTest, InPlaceEntryStartsWithTheShownValue) {
