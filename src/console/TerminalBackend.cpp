@@ -467,6 +467,16 @@ key::Code TerminalBackend::readKey(bool wait) {
   }
 }
 
+key::Code TerminalBackend::readKeyWhileBusy() {
+  // A computation polls for Ctrl-K many thousand times a second, and asking the terminal
+  // each time costs far more than the computation itself. Keys wait in the terminal's
+  // buffer meanwhile, so looking every 10 ms loses none and still stops at once.
+  const auto now = std::chrono::steady_clock::now();
+  if (impl_->pending.empty() && now - lastBusyPoll_ < std::chrono::milliseconds(10)) return 0;
+  lastBusyPoll_ = now;
+  return readKey(false);
+}
+
 void TerminalBackend::sound(int, int) { beep(); }
 
 long TerminalBackend::hundredthsOfDay() { return localHundredthsOfDay(); }

@@ -18,6 +18,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <chrono>
+
 #include "console/Console.h"
 
 namespace veldo {
@@ -33,6 +35,7 @@ class TerminalBackend : public ConsoleBackend {
 
   void present(const TextGrid& grid, const Surface* graphics) override;
   key::Code readKey(bool wait) override;
+  key::Code readKeyWhileBusy() override;
   void sound(int cycles, int delay) override;
   long hundredthsOfDay() override;
   void sleepHundredths(int n) override;
@@ -44,6 +47,7 @@ class TerminalBackend : public ConsoleBackend {
 
  private:
   std::unique_ptr<Impl> impl_;
+  std::chrono::steady_clock::time_point lastBusyPoll_{};
 };
 
 // Whether standard input and output are both terminals.

@@ -66,6 +66,14 @@ void drain(Child& c, int millis) {
   }
 }
 
+// Reads until the terminal shows text, for at most `millis` (a loaded machine can be slow to
+// put the terminal into raw mode; keys sent before that would be taken as signals).
+void drainUntil(Child& c, const std::string& text, int millis) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+  while (c.screen.find(text) == std::string::npos && std::chrono::steady_clock::now() < end)
+    drain(c, 20);
+}
+
 int finish(Child& c, std::string& reported) {
   int status = 0;
   for (int i = 0; i < 500; ++i) {
@@ -198,7 +206,8 @@ TEST(TerminalBackend, ASmallTerminalGetsANoticeAndCtrlCQuits) {
       report(out, "stop " + std::to_string(s.status));
     }
   });
-  drain(c, 300);
+  drainUntil(c, "60 x 20", 10000);
+  drain(c, 100);
   ASSERT_EQ(write(c.master, "x\x03", 2), 2);
   std::string got;
   finish(c, got);
