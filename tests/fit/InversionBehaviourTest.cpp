@@ -106,6 +106,45 @@ TEST(InversionRules, TrialStepIsClippedToOneAndAHalfDecades) {
   EXPECT_NEAR(w.inv.stepBestParam[1] / start[1], std::pow(10.0f, -1.5f), 1e-6f);
 }
 
+// The line search starts with the two bounds, then the two dampings between them a third
+// of the way apart in log scale, each by one trial step, and ends on one of its trials.
+TEST(InversionRules, LineSearchTriesTheBoundsFirstThenTheThirds) {
+  FitWorld w;
+  makeNoisy(w, kTheis);
+  w.param()[0] *= 3.0f;
+  w.calc();
+  // A normal matrix and a gradient of our own making.
+  w.inv.invWork[0] = 2.0f;
+  w.inv.invWork[1] = w.inv.invWork[2] = 0.5f;
+  w.inv.invWork[3] = 1.0f;
+  w.inv.residual[0] = -0.4f;
+  w.inv.residual[1] = 0.3f;
+  std::vector<float> tried;  // the error of every trial, in the order tried
+  int draws = 0;
+  FitScreenHooks hooks;
+  // The first trial draws its curve; every later one removes the previous curve first.
+  hooks.drawCurve = [&](const float*, int) {
+    if (++draws % 2 == 1) tried.push_back(w.ds.fitError);
+  };
+  w.fc.hooks = &hooks;
+  w.flags.equivRequested = true;
+  w.inv.stepBestError = w.ds.fitError;
+  const float high = 3.0f, low = high * 1.0e-5f;
+  float best = -1.0f;
+  SEARCH(w.fc, low, high, best);
+  w.fc.hooks = nullptr;
+  ASSERT_GE(tried.size(), 4u);
+  ASSERT_LE(tried.size(), 6u);
+  const float s = std::pow(10.0f, std::log10(low / high) / 3.0f);
+  const float first[4] = {high, low, s * high, s * (s * high)};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(tried[k], ERMS(w.fc, first[k])) << k;
+  // The chosen damping is one that was tried.
+  const float chosen = ERMS(w.fc, best);
+  EXPECT_NE(std::find(tried.begin(), tried.end(), chosen), tried.end()) << best;
+  // SEARCH moved nothing; the best trial is kept for the step to take.
+  EXPECT_LE(w.inv.stepBestError, *std::min_element(tried.begin(), tried.end()));
+}
+
 TEST(InversionRules, TooManyParametersTimesPointsIsRefused) {
   FitWorld w;
   makeSynthetic(w, SynthCase{"TH35", "FCON", {1e-4f, 1e-2f}, 60});
