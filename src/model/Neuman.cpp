@@ -1,6 +1,8 @@
 #include "model/Neuman.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "model/HankelFilter.h"
@@ -29,18 +31,18 @@ double shanks(double a, double b, double c) {
 // of such a series lies between its partial sums), and beyond the newest sum by at most
 // k |u_k| (the tail of terms decaying like 1/n^2 or faster) when they all have one sign.
 struct PartialSumWindow {
-  static constexpr int kSize = 4;
+  static constexpr unsigned kSize = 4;
   std::array<double, kSize> sum{}, term{};
   int count = 0;
 
   void add(double s, double u) {
-    sum[static_cast<std::size_t>(count % kSize)] = s;
-    term[static_cast<std::size_t>(count % kSize)] = u;
+    sum[static_cast<unsigned>(count) % kSize] = s;
+    term[static_cast<unsigned>(count) % kSize] = u;
     ++count;
   }
-  int filled() const { return count < kSize ? count : kSize; }
-  double newestSum() const { return sum[static_cast<std::size_t>((count - 1) % kSize)]; }
-  double newestTerm() const { return term[static_cast<std::size_t>((count - 1) % kSize)]; }
+  int filled() const { return count < static_cast<int>(kSize) ? count : static_cast<int>(kSize); }
+  double newestSum() const { return sum[static_cast<unsigned>(count - 1) % kSize]; }
+  double newestTerm() const { return term[static_cast<unsigned>(count - 1) % kSize]; }
   bool oneSign() const {
     bool pos = false, neg = false;
     for (int i = 0; i < filled(); ++i) (term[static_cast<std::size_t>(i)] >= 0.0 ? pos : neg) = true;
@@ -307,9 +309,18 @@ double FNEU75(float y, const PenetrationGeometry& g, NeumanSeries& s, const Abor
 NeumanCache::Entry* NeumanCache::entryFor(float y) {
   // The filter abscissae repeat exactly from one evaluation to the next (same start, same
   // steps), so each has its own slot, found from its filter position.
-  const double pos = 5.0 * (std::log(static_cast<double>(y) * sqrtBeta_) + 26.306681);
+  // pos = 5 (ln(y B) + 26.306681), with log2 y taken from the float's exponent and
+  // mantissa (e + m for y = 2^e (1 + m)): short of the true log2 by 0 to 0.0861, which is
+  // 0 to 0.30 filter positions; half of that is added back. The abscissae lie within
+  // 1e-4 of their positions, so the nearest one is found; a wrong slot would only miss
+  // (each entry keeps its own y).
+  if (!(y > 0.0f) || !std::isfinite(y)) return nullptr;
+  const auto bits = std::bit_cast<std::uint32_t>(y);
+  const int exponent = static_cast<int>(bits >> 23) - 127;
+  const double mantissa = static_cast<double>(bits & 0x7FFFFFu) * (1.0 / 8388608.0);
+  const double pos = kFiveLn2 * (exponent + mantissa) + posOffset_ + 0.149;
   if (!(pos > 0.5 && pos < kSlots - 0.5)) return nullptr;
-  Entry& e = entries_[static_cast<std::size_t>(std::lround(pos))];
+  Entry& e = entries_[static_cast<std::size_t>(pos + 0.5)];
   if (!e.used) {
     e.used = true;
     e.y = y;
@@ -328,6 +339,7 @@ void NeumanCache::bind(const PenetrationGeometry& g) {
   geo_ = g;
   bound_ = true;
   sqrtBeta_ = static_cast<float>(g.nSqrtBeta);
+  posOffset_ = 5.0 * (std::log(static_cast<double>(sqrtBeta_)) + 26.306681);
   if (entries_.empty()) entries_.resize(kSlots);
   for (Entry& e : entries_) {
     e.used = false;

@@ -68,6 +68,8 @@ class NeumanCache {
   PenetrationGeometry geo_;
   bool bound_ = false;
   float sqrtBeta_ = 0.0f;
+  double posOffset_ = 0.0;  // 5 (ln B + 26.306681): filter position of y is 5 ln y + this
+  static constexpr double kFiveLn2 = 3.4657359027997265;
   std::vector<Entry> entries_;
 };
 
