@@ -16,6 +16,12 @@
 #include "console/Console.h"
 #include "console/ScriptBackend.h"
 #include "console/TerminalBackend.h"
+// --- graphics screen: window, plot window of the terminal, PNG frames (device) ---
+#include "console/graphics/BitmapFont.h"
+#include "console/graphics/PlotWindowRelay.h"
+#include "console/graphics/PngImage.h"
+#include "console/graphics/WindowBackend.h"
+// --- end graphics screen ---
 
 #ifndef VELDO_VERSION
 #define VELDO_VERSION "unknown"
@@ -30,6 +36,10 @@ struct Options {
   bool screens = false;               // with a script: the screen at every wait for a key
   bool commandMode = false;           // start in command mode
   bool help = false, version = false;
+  // --- graphics screen (device) ---
+  bool window = false;                 // the whole PC screen in a desktop window
+  std::optional<std::string> frames;   // each finished screen plot as a PNG in this directory
+  // --- end graphics screen ---
 };
 
 // One option of the command line. An option with an argument takes it as the next word or
@@ -49,6 +59,12 @@ const std::vector<OptionSpec>& optionTable() {
        [](Options& o, const std::string&) { o.screens = true; }},
       {"--command", "", "start in command mode (the COMMAND? line) instead of the menu",
        [](Options& o, const std::string&) { o.commandMode = true; }},
+      // --- graphics screen (device) ---
+      {"--window", "", "show the whole PC screen in a desktop window (SDL2)",
+       [](Options& o, const std::string&) { o.window = true; }},
+      {"--frames", "DIR", "write each finished screen plot as a PNG file into DIR",
+       [](Options& o, const std::string& v) { o.frames = v; }},
+      // --- end graphics screen ---
       {"--help", "", "show this help and exit",
        [](Options& o, const std::string&) { o.help = true; }},
       {"--version", "", "show the version and exit",
@@ -141,14 +157,21 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<ConsoleBackend> backend;
   try {
-    if (options.script || !terminalAvailable()) {
+    if (options.window && !options.script) {  // --window (device), unless keys come from a script
+      std::string noWindow;
+      backend = makeWindowBackend(noWindow);
+      if (!backend) {
+        std::cerr << "veldo: --window: " << noWindow << "\n";
+        return 2;
+      }
+    } else if (options.script || !terminalAvailable()) {
       const std::string keys = options.script ? ScriptBackend::readFile(*options.script)
                                               : ScriptBackend::readStream(std::cin);
       backend = std::make_unique<ScriptBackend>(ScriptBackend::parseKeys(keys), std::cout,
                                                 std::cerr,
                                                 ScriptBackend::Options{.screens = options.screens});
     } else {
-      backend = makeTerminalBackend();
+      backend = withPlotWindow(makeTerminalBackend());  // plots also in a window (device)
     }
   } catch (const std::exception& e) {
     std::cerr << "veldo: " << e.what() << "\n";
@@ -156,12 +179,21 @@ int main(int argc, char** argv) {
   }
 
   ProgramStop stop{"", 1};
+  std::shared_ptr<PngFrameWriter> frameWriter;  // --frames (device)
+  if ((options.frames || options.window) && !textFontProblem().empty())
+    std::cerr << "veldo: " << textFontProblem() << "; text on the graphics screen is drawn plainly\n";
   {
     // The console (and with it the terminal) is given back before the stop text is shown.
     auto console = std::make_unique<Console>(std::move(backend));
     try {
       RunState rs(*console);
       rs.startInCommandMode = options.commandMode;
+      // --- graphics screen (device): PNG frames of the finished screen plots ---
+      if (options.frames) {
+        frameWriter = std::make_shared<PngFrameWriter>(*options.frames);
+        rs.pen.frameSink = [frameWriter](const Surface& s) { (*frameWriter)(s); };
+      }
+      // --- end graphics screen ---
       CommandRegistry registry;
       registerAllCommands(registry);
       VELDO(rs, registry);
@@ -171,6 +203,8 @@ int main(int argc, char** argv) {
       stop = ProgramStop{std::string("veldo: ") + e.what(), 1};
     }
   }
+  if (frameWriter && !frameWriter->lastError().empty())
+    std::cerr << "veldo: --frames: " << frameWriter->lastError() << "\n";
   if (stop.status == 0) {
     std::cout << stop.stopText << std::endl;
   } else if (stop.status != 3) {  // a script that ran out has said so itself
