@@ -111,7 +111,7 @@ DataSet distinctDataSet(int nParams) {
   p.modelRight = 14.0f;
   p.modelBottom = 5.5f;
   p.modelTop = 7.0f;
-  p.titleBlockSize = 0.2f;
+  p.titleBlockSize = 0.3f;
   p.shrinkFactor = 0.75f;
   p.borderSpacing = 0.01f;
   p.borderLines = 5;
@@ -252,13 +252,12 @@ TEST(RecordLayout, Part3FourParameters) {
   EXPECT_EQ(f32At(r, 110), 4658230.0f);
   const int units[9] = {1, 2, 3, 4, 1, 2, 3, 4, 2};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(i16At(r, 114 + 2 * i), units[i]) << i;
-  EXPECT_EQ(f32At(r, 132), 0.1f);
-  EXPECT_EQ(f32At(r, 140), 0.2f);    // borderBottom
-  EXPECT_EQ(f32At(r, 164), 5.25f);   // dataBottom
-  EXPECT_EQ(f32At(r, 184), 7.0f);    // modelTop
-  EXPECT_EQ(f32At(r, 188), 0.2f);    // titleBlockSize
-  EXPECT_EQ(f32At(r, 192), 0.75f);   // shrinkFactor
-  EXPECT_EQ(f32At(r, 196), 0.01f);   // borderSpacing
+  // The 17 plate reals in their order: border left, right, bottom, top; data left, right;
+  // flow bottom, top; data bottom, top; model left, right, bottom, top; title block size,
+  // shrink factor, border spacing.
+  const float plate[17] = {0.1f,  14.9f, 0.2f, 8.9f, 1.5f, 14.5f, 3.0f, 5.0f, 5.25f,
+                           8.5f, 10.0f, 14.0f, 5.5f, 7.0f, 0.3f, 0.75f, 0.01f};
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(f32At(r, 132 + 4 * i), plate[i]) << i;
   EXPECT_EQ(i16At(r, 200), 5);
   EXPECT_EQ(textAt(r, 202, 4), "10a ");
   EXPECT_EQ(r[206], 255);   // labelPlate
