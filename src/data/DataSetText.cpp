@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <istream>
@@ -454,6 +455,10 @@ class Reader {
     if (rows >= kMaxPoints) fail("MORE THAN 60 OBSERVATIONS");
     auto i = static_cast<std::size_t>(rows);
     if (!own) {
+      // A measured table has no unknown values: NaN, infinity and NONE are refused here
+      // (the own format keeps whatever was stored, so that it copies a data set exactly).
+      for (std::size_t k = 0; k < w.size(); ++k)
+        if (!std::isfinite(v[k]) || std::fabs(v[k]) >= 1.0e10f) fail("\"" + w[k] + "\" IS NOT A MEASURED VALUE");
       if (v[0] <= 0 || v[1] <= 0) fail("TIME AND DRAWDOWN MUST BE POSITIVE");
       if (rows > 0 && v[0] < ds_.obsTime[i - 1]) fail("TIMES MUST BE IN INCREASING ORDER");
       if (rows > 0 && (w.size() == 3) != thirdColumn) fail("EVERY ROW NEEDS THE SAME NUMBER OF COLUMNS");
