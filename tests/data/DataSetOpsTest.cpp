@@ -140,3 +140,79 @@ TEST(DefaultDataSet, InitialContents) {
 
 }  // namespace
 }  // namespace veldo
+
+namespace veldo {
+namespace {
+
+class OpsScreen : public ::testing::Test {
+ protected:
+  OpsScreen() {
+    auto mem = std::make_unique<MemoryBackend>();
+    keys = mem.get();
+    console = std::make_unique<Console>(std::move(mem));
+  }
+  MemoryBackend* keys;
+  std::unique_ptr<Console> console;
+};
+
+// Each failed check shows its whole message: two lines, an empty line, the request.
+TEST_F(OpsScreen, ChekparMessageLines) {
+  std::vector<std::vector<std::string>> windows;
+  keys->onWait = [&](const TextGrid&) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < kRows; ++r) rows.push_back(console->readText(r, 0, kCols));
+    windows.push_back(rows);
+    keys->press(key::Enter);
+  };
+  DataSet ds;
+  ds.aquiferThickness = 100;
+  ds.pumpScreenTop = 0;
+  ds.pumpScreenBottom = 100;
+  ds.obsScreenTop = 10;
+  ds.obsScreenBottom = 120;  // check 4 only
+  CHEKPAR(*console, ds);
+  ASSERT_EQ(windows.size(), 1u);
+  const auto& rows = windows[0];
+  int first = -1;
+  for (int r = 0; r < kRows; ++r)
+    if (rows[r].find("BOTTOM OF OBSERV. WELL SCREEN") != std::string::npos) first = r;
+  ASSERT_GE(first, 0);
+  ASSERT_LT(first + 3, kRows);
+  EXPECT_NE(rows[first + 1].find("INCONSISTENT W/ AQUIF. THICKNESS"), std::string::npos);
+  EXPECT_EQ(rows[first + 2].find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos);
+  EXPECT_NE(rows[first + 3].find("PLEASE EDIT DATA PARAMETERS AND CORRECT."), std::string::npos);
+}
+
+// The menu: every model line at row 2k, the current one highlighted with the hint; Esc and
+// End leave the code as it stands.
+TEST_F(OpsScreen, ModelMenuScreenAndLeaving) {
+  FixedText<80> text;
+  RunFlags flags;
+  FixedText<4> code("HT64");
+  std::vector<std::string> rows;
+  bool lit = false;
+  keys->onWait = [&](const TextGrid& g) {
+    if (!rows.empty()) return;
+    for (int r = 0; r < kRows; ++r) rows.push_back(console->readText(r, 0, kCols));
+    lit = g.cells[6][15].attr == console->color(2) && g.cells[4][15].attr != console->color(2);
+  };
+  keys->press(key::Esc);
+  TIPEIO(*console, text, code, flags, false);
+  EXPECT_EQ(code, "HT64");
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[2].substr(0, 44), "         1     Theis, 1935: Confined Aquifer");
+  EXPECT_EQ(rows[4].substr(0, 52), "         2     Hantush, 1960: Confined Leaky Aquifer");
+  EXPECT_EQ(rows[6].substr(0, 62),
+            "         3     Hantush, 1964: Par. Pen. Confined Leaky Aquifer");
+  EXPECT_EQ(rows[8].substr(0, 57), "         4     Neuman, 1975: Par. Pen. Unconfined Aquifer");
+  EXPECT_EQ(rows[20].substr(17, 38), "Press <return> to keep present Type or");
+  EXPECT_EQ(rows[22].substr(20, 32), "Enter new Choice of Model Type: ");
+  EXPECT_TRUE(lit);
+  keys->press(key::End);
+  TIPEIO(*console, text, code, flags, false);
+  EXPECT_EQ(code, "HT64");
+  EXPECT_EQ(keys->beeps(), 0);
+}
+
+}  // namespace
+}  // namespace veldo
