@@ -327,6 +327,7 @@ struct DamageCase {
   const char* what;
   std::size_t keepBytes;  // the file cut to this length (0: not cut)
   bool nameInSlot2;       // slot 2 claims a data set whose records are not there
+  bool garbage = false;   // every byte replaced by noise
 };
 
 class DamagedFileTest : public FileFixture, public ::testing::WithParamInterface<DamageCase> {};
@@ -338,6 +339,13 @@ TEST_P(DamagedFileTest, IsReportedAndLeftAsItWas) {
   const DamageCase& c = GetParam();
   if (c.keepBytes) bytes.resize(c.keepBytes);
   if (c.nameInSlot2) std::memcpy(bytes.data() + 4 * 512, "GHOST   ", 8);
+  if (c.garbage) {
+    std::uint32_t x = 12345;
+    for (auto& b : bytes) {
+      x = x * 1664525u + 1013904223u;
+      b = static_cast<unsigned char>(x >> 24);
+    }
+  }
   writeBytes(hostPath("DMG.VLD"), bytes);
   FixedText<16> n("DMG");
   OPNRFL(*ctx, n, false);  // no keys: any question would end the test
@@ -352,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"header only", 512, false},
                       DamageCase{"directory cut short", 20 * 512 + 7, false},
                       DamageCase{"part 4 of the data set cut", 61 * 512 + 300, false},
-                      DamageCase{"a name past the end of the file", 0, true}));
+                      DamageCase{"a name past the end of the file", 0, true},
+                      DamageCase{"garbage bytes", 0, false, true}));
 
 struct FlextCase {
   const char* typed;
