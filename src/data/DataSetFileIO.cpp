@@ -274,7 +274,15 @@ void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
     fileMessage(ctx, "INVALID OPRAND \"" + operation.str() + "\".");
     return;
   }
-  if (op != Op::Get) name = ctx.ds.dataSetName;
+  if (op != Op::Get) {
+    name = ctx.ds.dataSetName;
+    // Stored under this name the slot would read as empty, and every data set after it
+    // would be lost from the directory when the file is next opened.
+    if (name == kEmptySlotName) {
+      fileMessage(ctx, " " + name.str() + " MARKS AN EMPTY SLOT -- DATA NOT SAVED. RENAME FIRST");
+      return;
+    }
+  }
   int i = ICAT(ctx, name);
   DataSetFile& f = ctx.file;
   if (!f.fileOpen) return;

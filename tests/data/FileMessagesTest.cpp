@@ -97,6 +97,24 @@ TEST_F(FileMessagesTest, StoreAndFetchMessages) {
                     "  N6       N7       N8       N9       N10     \n"));
 }
 
+// A data set named NONE would turn its slot into the empty-slot mark and hide every data
+// set after it: it is not stored.
+TEST_F(FileMessagesTest, NameOfTheEmptySlotIsNotStored) {
+  open("HIDE");
+  storeAs("SAVE", "FIRST");
+  const auto before = fileBytes(hostPath("HIDE.VLD"));
+  for (const char* op : {"SAVE", "REPLACE", "SUBMIT"}) {
+    keys->transcript.clear();
+    storeAs(op, "NONE");
+    EXPECT_TRUE(wrote(" \a NONE     MARKS AN EMPTY SLOT -- DATA NOT SAVED. RENAME FIRST")) << op;
+    EXPECT_EQ(file.dirCount, 1) << op;
+  }
+  EXPECT_EQ(fileBytes(hostPath("HIDE.VLD")), before);
+  storeAs("SAVE", "LAST");
+  open("HIDE");
+  EXPECT_EQ(file.dirCount, 2);
+}
+
 TEST_F(FileMessagesTest, ReadAndWriteErrors) {
   open("ERR");
   storeAs("SAVE", "E1");
