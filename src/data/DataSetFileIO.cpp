@@ -33,10 +33,12 @@ void toUpper(FixedText<N>& t) {
   for (auto& c : t.c) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
+// A name that could have been typed: no control characters. Letters of the PC character
+// set above 127 (an accented name) are names like any other.
 bool printableName(const FixedText<8>& name) {
   return std::all_of(name.c.begin(), name.c.end(), [](char c) {
     auto u = static_cast<unsigned char>(c);
-    return u >= 32 && u <= 126;
+    return u >= 32 && u != 127;
   });
 }
 
@@ -280,6 +282,11 @@ void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
     // would be lost from the directory when the file is next opened.
     if (name == kEmptySlotName) {
       fileMessage(ctx, " " + name.str() + " MARKS AN EMPTY SLOT -- DATA NOT SAVED. RENAME FIRST");
+      return;
+    }
+    // Nor under a name with control characters: the file would read as damaged.
+    if (!printableName(name)) {
+      fileMessage(ctx, " ILLEGAL DATA SET NAME -- DATA NOT SAVED. RENAME FIRST");
       return;
     }
   }

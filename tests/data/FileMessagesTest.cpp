@@ -115,6 +115,23 @@ TEST_F(FileMessagesTest, NameOfTheEmptySlotIsNotStored) {
   EXPECT_EQ(file.dirCount, 2);
 }
 
+// An accented name (PC character set) is stored and found again; a name with a control
+// character, which would make the file read as damaged, is not stored.
+TEST_F(FileMessagesTest, NamesBeyondAscii) {
+  open("NAMES");
+  storeAs("SAVE", "M\x81LLER");
+  const auto before = fileBytes(hostPath("NAMES.VLD"));
+  storeAs("SAVE", "AB\x01");
+  EXPECT_TRUE(wrote(" \a ILLEGAL DATA SET NAME -- DATA NOT SAVED. RENAME FIRST"));
+  EXPECT_EQ(fileBytes(hostPath("NAMES.VLD")), before);
+  open("NAMES");
+  ASSERT_TRUE(file.fileOpen);
+  ASSERT_EQ(file.dirCount, 1);
+  ds = makeDefaultDataSet();
+  get("M\x81LLER");
+  EXPECT_EQ(ds.dataSetName, "M\x81LLER");
+}
+
 TEST_F(FileMessagesTest, ReadAndWriteErrors) {
   open("ERR");
   storeAs("SAVE", "E1");
