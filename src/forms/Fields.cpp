@@ -310,7 +310,7 @@ void getNumber(Keyboard& kb, int row, int col, typename Kind::Value& value, int 
   using Value = typename Kind::Value;
   Console& console = kb.console;
   const int editWidth = width > 18 ? 20 : width;
-  prepareField(kb, row, col, editWidth, entry);
+  prepareField(kb, row, col, width, entry);
   const std::vector<Attr> old = fieldAttributes(console, row, col, editWidth);
   console.paintAttributes(row, col, editWidth, console.color(2));
   console.setCursor(row, col);
