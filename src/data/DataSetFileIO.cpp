@@ -149,6 +149,7 @@ bool prepareOpen(FileContext& ctx, FixedText<16>& name, bool chain) {
     return false;
   }
   bool refused = false;
+  bool completed = false;  // a word of the statement, completed in full already
   if (name.blank()) {
     // The next word of the statement, read in full so that a name too long for its
     // field is refused rather than cut into another name.
@@ -158,6 +159,7 @@ bool prepareOpen(FileContext& ctx, FixedText<16>& name, bool chain) {
     if (!typed.empty()) {
       for (auto& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       refused = !FLEXT(ctx.console, f.defaultDrive, typed, "VLD", name);
+      completed = !refused;
     }
     if (name.blank() && !refused) {
       if (chain)
@@ -177,7 +179,9 @@ bool prepareOpen(FileContext& ctx, FixedText<16>& name, bool chain) {
     return false;
   }
   toUpper(name);
-  if (!name.blank()) {
+  // Completed once only: a completed name of more than 12 characters without a drive
+  // (ABCDEFGHIJ.VLD) would be refused by a second completion.
+  if (!name.blank() && !completed) {
     std::string typed = name.trimmed();
     if (!FLEXT(ctx.console, f.defaultDrive, typed, "VLD", name)) {
       pause(ctx);

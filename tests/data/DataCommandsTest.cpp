@@ -120,6 +120,20 @@ TEST_F(DataCommandsTest, NextFileFollowsTheChain) {
   EXPECT_EQ(rs->file.dirName[0], "T1");
 }
 
+// A file name of the statement is completed once: ABCDEFGHIJ becomes ABCDEFGHIJ.VLD, which
+// is not refused for its 14 characters.
+TEST_F(DataCommandsTest, ChainNameOfTheStatementIsCompletedOnce) {
+  fileWith(1);
+  rs->file.defaultDrive = ' ';
+  run("NEXT FILE IS ABCDEFGHIJ\nN");  // chained, then not created
+  EXPECT_FALSE(said("ILLEGAL FILE NAME"));
+  EXPECT_EQ(rs->file.fileName, "ABCDEFGHIJ.VLD");
+  auto head = fileBytes(dir / "a" / "SETS.VLD");
+  ASSERT_GE(head.size(), 20u);
+  EXPECT_EQ(std::string(head.begin() + 4, head.begin() + 20), "ABCDEFGHIJ.VLD  ");
+  EXPECT_FALSE(rs->file.fileOpen);
+}
+
 TEST_F(DataCommandsTest, LongNamesAreRefusedNotCut) {
   fileWith(1);
   run("RENAME ABCDEFGHIJ\n");
