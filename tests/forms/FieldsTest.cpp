@@ -164,6 +164,13 @@ TEST_F(FieldsTest, F2TakesOnlyTheFieldNotTheTextBesideIt) {
   GETINT(kb, kRow, kCol, iv, 6, 1, 100);
   EXPECT_EQ(iv, 42);
   EXPECT_EQ(row(kRow, kCol, 11), "    42 days");
+  // A field wider than the edited text: the value stands at its right end.
+  value = 3.5f;
+  FPNOUT(*con, kRow, kCol, value, 16);
+  mem->press(key::F2);
+  mem->type("7\n");
+  GETFPN(kb, kRow, kCol, value, 16, 0, 0);
+  EXPECT_FLOAT_EQ(value, 7.5f);
 }
 
 TEST_F(FieldsTest, InPlaceEntryStartsWithTheShownValue) {
