@@ -528,7 +528,11 @@ bool FLEXT(Console& console, char& defaultDrive, std::string_view typed, std::st
     return false;
   };
   const bool hasDrive = s.find(':') != std::string::npos;
-  if (!hasDrive && s.size() > 12) return refuse();
+  // Twelve characters leave room for the extension. A name that has its extension already
+  // (one completed before: a chain name, a name from the file dialog) only has to fit its
+  // 16 characters, so that completing a name twice gives the same name.
+  const bool hasExt = s.find('.') != std::string::npos;
+  if (!hasDrive && !hasExt && s.size() > 12) return refuse();
   if (s.empty()) {
     name.assign("");
     return true;

@@ -387,7 +387,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FlextCase{"ABCDEFGHIJKL", ' ', "ABCDEFGHIJKL.VLD"},
                       // A drive would push the name past its 16 characters: refused, not cut.
                       FlextCase{"ABCDEFGHIJKL", 'B', ""},
-                      FlextCase{"C:ABCDEFGHIJKLMN", ' ', ""}, FlextCase{"", 'B', ""}));
+                      FlextCase{"C:ABCDEFGHIJKLMN", ' ', ""}, FlextCase{"", 'B', ""},
+                      // Completed names complete to themselves (a chain name, a name
+                      // from the file dialog), up to their 16 characters.
+                      FlextCase{"ABCDEFGHIJ.VLD", ' ', "ABCDEFGHIJ.VLD"},
+                      FlextCase{"ABCDEFGHIJKL.VLD", ' ', "ABCDEFGHIJKL.VLD"},
+                      FlextCase{"B:ABCDEFGHIJ.VLD", 'B', "B:ABCDEFGHIJ.VLD"},
+                      FlextCase{"ABCDEFGHIJKLM.VLD", ' ', ""}));
 
 TEST_F(DataSetFileTest, DefaultDriveDialog) {
   char drive = ' ';
