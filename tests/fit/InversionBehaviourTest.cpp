@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FitFixture.h"
@@ -143,6 +145,117 @@ TEST(InversionRules, LineSearchTriesTheBoundsFirstThenTheThirds) {
   EXPECT_NE(std::find(tried.begin(), tried.end(), chosen), tried.end()) << best;
   // SEARCH moved nothing; the best trial is kept for the step to take.
   EXPECT_LE(w.inv.stepBestError, *std::min_element(tried.begin(), tried.end()));
+}
+
+// The damping choice and its refinement, followed by hand on a list of (damping, error)
+// pairs held in descending order of damping: each trial the search makes must be the one
+// the rules call for, and the damping chosen the one they choose.
+struct SearchTrace {
+  std::vector<float> errors;  // in the order tried
+  float best = 0;
+  // The refinements made: 1 the largest damping best, 4 the smallest, and a middle one best
+  // with the new damping below it (d; D when that drops the largest) or above it (u).
+  std::string path;
+};
+
+SearchTrace searchByHand(FitWorld& w, float low, float high) {
+  SearchTrace t;
+  std::vector<std::pair<float, float>> v;  // (damping, error), dampings descending
+  auto trial = [&](float l) {
+    const float e = ERMS(w.fc, l);
+    t.errors.push_back(e);
+    return std::make_pair(l, e);
+  };
+  v.push_back(trial(high));
+  const auto lowest = trial(low);
+  const float s = std::pow(10.0f, std::log10(low / high) / 3.0f);
+  v.push_back(trial(s * high));
+  v.push_back(trial(s * v.back().first));
+  v.push_back(lowest);
+  for (int choice = 1;; ++choice) {
+    std::size_t b = 0;
+    for (std::size_t k = 1; k < 4; ++k)
+      if (v[k].second <= 1.01f * v[b].second) b = k;
+    t.best = v[b].first;
+    if (choice == 3) return t;
+    auto ratio = [&](std::size_t k) { return v[k].second / v[b].second; };
+    if (b == 0) {
+      if (ratio(2) < 2 && ratio(1) < 2) return t;
+      v.pop_back();
+      v.insert(v.begin(), trial(2.0f * v.front().first));
+      t.path += '1';
+    } else if (b == 3) {
+      if (ratio(1) < 2 && ratio(2) < 2) return t;
+      v.erase(v.begin());
+      v.push_back(trial(v.back().first / 2.0f));
+      t.path += '4';
+    } else {
+      if (ratio(b - 1) < 2 && ratio(b + 1) < 2) return t;
+      const bool below = v[b + 1].first / v[b].first >= 0.9f * v[b].first / v[b - 1].first;
+      const std::size_t at = below ? b + 1 : b;  // the new damping goes before v[at]
+      v.insert(v.begin() + static_cast<long>(at), trial(std::sqrt(v[at - 1].first * v[at].first)));
+      if (b == 2 && below)
+        v.erase(v.begin());
+      else
+        v.pop_back();
+      t.path += b == 2 && below ? 'D' : below ? 'd' : 'u';  // D: the largest dropped
+    }
+  }
+}
+
+TEST(InversionRules, LineSearchFollowsItsRefinementRules) {
+  struct Case {
+    float n11, n12, n22, g1, g2, high;
+    bool noisy = true;
+  };
+  // The start lies log10(1/3) and log10(2) decades from the truth: a system a I with the
+  // gradient a (-0.477, 0.301) steps right onto it when undamped, 2 a (...) overshoots.
+  const Case cases[] = {
+      {2, 0.5f, 1, -0.4f, 0.3f, 3},   {1, 0, 1, 5, -5, 2},       {1, 0, 1, -3, 2, 0.05f},
+      {50, 7, 2, 0.2f, -0.9f, 52},    {1, 0.9f, 1, 0.8f, 0.8f, 2}, {0.01f, 0, 0.01f, 0.3f, 0.1f, 0.02f},
+      {1, 0, 1, -0.05f, 0.05f, 200},  {3, -1, 1, 1.2f, 2.0f, 4},
+      {1, 0, 1, -0.4771f, 0.30103f, 100, false},  // the smallest damping best by far
+      {1, 0, 1, -0.9542f, 0.60206f, 100, false},  // a middle damping best
+      {1, 0, 1, -0.9542f, 0.60206f, 100},
+      {4, 0, 4, -3.8168f, 2.40824f, 40, false},
+      {1, 0, 1, -0.9542f, 0.60206f, 2154, false},  // the third damping best
+  };
+  std::string paths;
+  for (const Case& c : cases) {
+    FitWorld w;
+    if (c.noisy)
+      makeNoisy(w, kTheis);
+    else
+      makeSynthetic(w, kTheis);
+    w.param()[0] *= 3.0f;
+    w.param()[1] *= 0.5f;
+    w.calc();
+    w.inv.invWork[0] = c.n11;
+    w.inv.invWork[1] = w.inv.invWork[2] = c.n12;
+    w.inv.invWork[3] = c.n22;
+    w.inv.residual[0] = c.g1;
+    w.inv.residual[1] = c.g2;
+    std::vector<float> tried;
+    int draws = 0;
+    FitScreenHooks hooks;
+    hooks.drawCurve = [&](const float*, int) {
+      if (++draws % 2 == 1) tried.push_back(w.ds.fitError);
+    };
+    w.fc.hooks = &hooks;
+    w.flags.equivRequested = true;
+    w.inv.stepBestError = w.ds.fitError;
+    float best = -1;
+    SEARCH(w.fc, c.high * 1.0e-5f, c.high, best);
+    w.fc.hooks = nullptr;
+    w.flags.equivRequested = false;
+    const SearchTrace expect = searchByHand(w, c.high * 1.0e-5f, c.high);
+    EXPECT_EQ(tried, expect.errors) << c.n11 << " " << c.g1 << " path " << expect.path;
+    EXPECT_EQ(best, expect.best) << c.n11 << " " << c.g1;
+    paths += expect.path + "/";
+  }
+  // The table goes through every rule.
+  for (const char rule : std::string("14udD"))
+    EXPECT_NE(paths.find(rule), std::string::npos) << rule << " in " << paths;
 }
 
 TEST(InversionRules, TooManyParametersTimesPointsIsRefused) {
