@@ -464,21 +464,24 @@ void PURGV(FileContext& ctx) {
       }
     }
   }
+  bool marked = false;  // part 1 of slot N reads empty: the purge has taken effect
   for (long r : {part1Record(n), part2Record(n), part3Record(n)}) {
     if (!u.readRecord(r, rec)) {
       c.message(" READ ERROR IN PURGE");
-      return;
+      break;
     }
     std::copy_n(kEmptySlotName.c.begin(), 8, rec.begin());
     if (!u.writeRecord(r, rec)) {
       c.message(" WRITE ERROR IN PURGE");
-      return;
+      break;
     }
+    if (r == part1Record(n)) marked = true;
+    if (r == part3Record(n) && !u.sync()) c.message(" WRITE ERROR IN PURGE");
   }
-  if (!u.sync()) {
-    c.message(" WRITE ERROR IN PURGE");
-    return;
-  }
+  // From the moment slot N reads empty the directory must say so, whatever failed after:
+  // a directory longer than the file's would put the next data set stored behind an empty
+  // slot.
+  if (!marked) return;
   const auto slotN = static_cast<std::size_t>(n - 1);
   f.dirName[slotK] = f.dirName[slotN];
   f.dirSubmitted[slotK] = f.dirSubmitted[slotN];

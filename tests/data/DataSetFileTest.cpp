@@ -196,6 +196,28 @@ TEST_F(DataSetFileTest, PurgeOutOfRangeAndNoChangeNothing) {
   EXPECT_EQ(fileBytes(hostPath("KEEP.VLD")), before);
 }
 
+// A purge whose later writes fail once the last slot already reads empty: the directory
+// follows the file, so the next data set stored is found again.
+TEST_F(DataSetFileTest, PurgeInterruptedAfterTheSlotIsMarked) {
+  open("CUT");
+  for (int i = 1; i <= 3; ++i) store("SAVE", "C" + std::to_string(i));
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit lim = old;
+  lim.rlim_cur = 8 * 512;  // record 8 (part 1 of data set 3) can be written, record 9 not
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+  keys->type("3\nY\n");
+  keys->press(key::Enter);  // closes the " WRITE ERROR IN PURGE" window
+  PURGV(*ctx);
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(file.dirCount, 2);
+  store("SAVE", "NEW");
+  open("CUT");
+  ASSERT_EQ(file.dirCount, 3);
+  EXPECT_EQ(file.dirName[2], "NEW");
+}
+
 TEST_F(DataSetFileTest, EmptyFirstSlotGivesEmptyDirectory) {
   open("HOLE");
   store("SAVE", "A1");
