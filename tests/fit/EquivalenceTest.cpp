@@ -192,6 +192,62 @@ TEST(Esearc, FirstExpansionWithinToleranceEndsAfterOneCalculation) {
   EXPECT_EQ(w.inv.searchCalcs, 1);
 }
 
+// The first moves of a search: an overshoot tries the geometric middle, a first model far
+// inside the level goes on by the same step, one close to it squares the step. The level
+// asked for is the error of the model the rule reaches, so the search ends on that model
+// after its second forward calculation.
+TEST(Esearc, FirstMovesFollowTheErrorOfTheExpansion) {
+  enum class Move { Middle, SameStepOn, SquaredStep };
+  struct Case {
+    int j;
+    float step;
+    Move move;
+  };
+  const Case cases[] = {{1, 4.0f, Move::Middle},        {1, 1.0f / 4.0f, Move::Middle},
+                        {1, 10.0f, Move::SameStepOn},   {0, 10.0f, Move::SameStepOn},
+                        {1, 1.05f, Move::SquaredStep},  {1, 1.0f / 1.05f, Move::SquaredStep}};
+  FitWorld w;
+  fitted(w, kTheis);
+  w.flags.submitted = true;
+  EquivWork ew;
+  ew.bestParam = w.param();
+  ew.bestErrorPercent = w.ds.fitErrorPercent;
+  auto errorAt = [&](int j, float factor) {
+    w.param() = ew.bestParam;
+    CHANGP(w.fc, j, factor);
+    w.calc();
+    return std::make_pair(w.ds.fitErrorPercent, w.param()[j]);
+  };
+  for (const Case& c : cases) {
+    const float bestJ = ew.bestParam[c.j];
+    const float x2 = bestJ * c.step;  // the first expansion
+    float factor = 0;
+    if (c.move == Move::Middle) factor = std::sqrt(c.step) * bestJ / bestJ;
+    if (c.move == Move::SameStepOn) factor = c.step * x2 / bestJ;
+    if (c.move == Move::SquaredStep) factor = c.step * c.step;
+    const auto [e2, unused] = errorAt(c.j, c.step);
+    const auto [level, target] = errorAt(c.j, factor);
+    (void)unused;
+    // The case is what it says.
+    const float r = std::fabs(level - e2) / level;
+    if (c.move == Move::Middle) {
+      ASSERT_GT(e2, level + 0.01f) << c.step;
+    } else {
+      ASSERT_LT(e2, level - 0.01f) << c.step;
+      ASSERT_EQ(r >= 0.5f, c.move == Move::SameStepOn) << c.step;
+    }
+
+    w.param() = ew.bestParam;
+    w.calc();
+    float step = c.step;
+    EXPECT_EQ(ESEARC(w.fc, ew, c.j, step, level, 1.0e-3f), SearchEnd::Bound) << c.step;
+    EXPECT_EQ(w.inv.searchCalcs, 2) << c.step;
+    EXPECT_EQ(w.param()[c.j], target) << c.step;
+    // Only the squaring hands a new step back to the caller.
+    EXPECT_EQ(step, c.move == Move::SquaredStep ? c.step * c.step : c.step) << c.step;
+  }
+}
+
 TEST(Esearc, FullyResolvedParameterEndsAtTheBestFit) {
   FitWorld w;
   fitted(w, kTheis);
