@@ -302,3 +302,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace veldo::test
+
+namespace veldo::test {
+namespace {
+
+// The prompts of the data commands, blank for blank.
+TEST_F(DataCommandsTest, PromptTexts) {
+  fileWith(2);
+  keys->transcript.clear();
+  run("PURGE\n2\nN\n");
+  EXPECT_TRUE(said(" ENTER NUMBER OF CURVE TO PURGE: 2"));
+  EXPECT_TRUE(said(" PURGE S2       ARE YOU SURE? N"));
+  EXPECT_EQ(rs->file.dirCount, 2);
+  run("NEXT IS\n1\nx");
+  EXPECT_TRUE(said(" ENTER NUMBER OF NEXT DATA SET (I):"));
+  EXPECT_EQ(rs->dataSet.dataSetName, "S1");
+  run("RENAME\nnew\n");
+  EXPECT_TRUE(said(" ENTER 8-CHARACTER DATA SET NAME:"));
+  EXPECT_EQ(rs->dataSet.dataSetName, "NEW");
+  run("RENAME\n\n");  // an empty answer keeps the name
+  EXPECT_EQ(rs->dataSet.dataSetName, "NEW");
+}
+
+}  // namespace
+}  // namespace veldo::test
