@@ -345,6 +345,100 @@ TEST_F(DataSetFileTest, FailedReplaceKeepsTheMarkTheFileHolds) {
   EXPECT_EQ(console->readText(12, 7, 30), "\"*\" DENOTES SUBMITTED DATA SET");
 }
 
+TEST_F(DataSetFileTest, DamagedDataSetIsNotHalfFetched) {
+  open("BAD");
+  store("SAVE", "GOOD");
+  ds.model.nParams = 4;
+  store("SAVE", "BROKEN");
+  auto bytes = fileBytes(hostPath("BAD.VLD"));
+  bytes[static_cast<std::size_t>(5 * 512 + 80)] = 9;  // nParams of data set 2 (record 6)
+  writeBytes(hostPath("BAD.VLD"), bytes);
+  open("BAD");
+  get("GOOD");
+  DataSet before = ds;
+  get("BROKEN");
+  EXPECT_TRUE(said(" READ ERROR IN VLD FILE."));
+  EXPECT_EQ(ds.dataSetName, "GOOD");
+  EXPECT_EQ(std::memcmp(&ds.obsTime, &before.obsTime, sizeof ds.obsTime), 0);
+  EXPECT_EQ(fileBytes(hostPath("BAD.VLD")), bytes);
+}
+
+// A file put together byte by byte from the layout, as another program would write it.
+TEST_F(DataSetFileTest, ReadsAFileWrittenByAnotherProgram) {
+  std::vector<unsigned char> b(62 * 512, 0);
+  auto put = [&](long rec, int at, const void* p, std::size_t n) {
+    std::memcpy(b.data() + (rec - 1) * 512 + at, p, n);
+  };
+  auto f32 = [&](long rec, int at, float v) { put(rec, at, &v, 4); };  // the host is little-endian
+  auto i16 = [&](long rec, int at, std::int16_t v) { put(rec, at, &v, 2); };
+  put(1, 0, "VEL2OTHER.VLD       ", 20);
+  for (long r = 2; r <= 61; ++r) put(r, 0, "NONE    VEL2", 12);
+  put(2, 0, "FOREIGN \0\0\0\0", 12);  // a stored part 1 has no tag
+  b[512 + 9] = 1;  // modelComputed, any non-zero byte
+  put(2, 10, "FCON", 4);
+  f32(2, 14, 25.0f);
+  f32(2, 18, 1.5f);                  // obsTime(1)
+  f32(2, 18 + 4, 3.0f);              // obsTime(2)
+  f32(2, 258, 0.25f);                // obsDrawdown(1)
+  f32(2, 262, 0.5f);
+  i16(2, 498, 2);
+  f32(2, 500, 0.1f);
+  i16(2, 508, 2);
+  f32(3, 0, 2e-4f);
+  f32(3, 4, 300.0f);
+  put(3, 76, "TH35", 4);
+  i16(3, 80, 2);
+  b[2 * 512 + 83] = 255;  // paramFixed(2)
+  put(3, 102, "Another program               ", 30);
+  f32(4, 0, 500.0f);     // testRate
+  f32(4, 8, 12.0f);      // aquiferThickness
+  put(4, 20, "Gravel                        ", 30);
+  const std::int16_t units[9] = {2, 1, 1, 4, 1, 1, 1, 1, 4};
+  put(4, 86, units, sizeof units);   // after 5 reals, 30 characters, 3 resolution, 6 screens
+  put(4, 246, "PW-01", 5);           // the last field with 2 parameters
+  i16(62, 480, 0);
+  f32(62, 496, 0.5f);                // xStart
+  f32(2, 504, 7.5f);                 // the reserved real of part 1
+  b[3 * 512 + 179] = 0x33;           // the reserved byte of part 3 (2 parameters)
+  writeBytes(hostPath("OTHER.VLD"), b);
+  open("OTHER");
+  ASSERT_TRUE(file.fileOpen);
+  EXPECT_EQ(file.chainName, "OTHER.VLD");
+  ASSERT_EQ(file.dirCount, 1);
+  get("FOREIGN");
+  EXPECT_EQ(ds.dataSetName, "FOREIGN");
+  EXPECT_TRUE(flags.modelComputed);
+  EXPECT_FALSE(flags.submitted);
+  EXPECT_EQ(ds.obsRadius, 25.0f);
+  EXPECT_EQ(ds.obsTime[1], 3.0f);
+  EXPECT_EQ(ds.obsDrawdown[1], 0.5f);
+  EXPECT_EQ(ds.nPoints, 2);
+  EXPECT_EQ(ds.model.param[1], 300.0f);
+  EXPECT_EQ(ds.model.modelCode, "TH35");
+  EXPECT_TRUE(ds.model.paramFixed[1]);
+  EXPECT_EQ(ds.client.trimmed(), "Another program");
+  EXPECT_EQ(ds.testRate, 500.0f);
+  EXPECT_EQ(ds.aquiferThickness, 12.0f);
+  EXPECT_EQ(ds.aquiferName.trimmed(), "Gravel");
+  EXPECT_EQ(ds.unitTime, 2);
+  EXPECT_EQ(ds.unitFlowTime, 4);
+  EXPECT_EQ(ds.unitTransTime, 4);
+  EXPECT_EQ(ds.pumpWellNo, "PW-01");
+  EXPECT_EQ(ds.axes.xStart, 0.5f);
+  // Stored again, the data set's records are what the other program wrote, in the fields
+  // it wrote (the rest of each record is zero in both).
+  store("REPLACE", "FOREIGN");
+  auto again = fileBytes(hostPath("OTHER.VLD"));
+  EXPECT_EQ(std::vector<unsigned char>(again.begin() + 3 * 512, again.begin() + 3 * 512 + 251),
+            std::vector<unsigned char>(b.begin() + 3 * 512, b.begin() + 3 * 512 + 251));
+  // The reserved values are carried through as read.
+  float reserved = 0;
+  std::memcpy(&reserved, again.data() + 512 + 504, 4);
+  EXPECT_EQ(reserved, 7.5f);
+  EXPECT_EQ(again[3 * 512 + 179], 0x33);
+  EXPECT_EQ(again[512 + 9], 255);  // true is written as 255
+}
+
 struct DamageCase {
   const char* what;
   std::size_t keepBytes;  // the file cut to this length (0: not cut)
