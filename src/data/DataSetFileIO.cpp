@@ -296,6 +296,7 @@ void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
   }
   int i = ICAT(ctx, name);
   DataSetFile& f = ctx.file;
+  bool newSlot = false;
   if (!f.fileOpen) return;
   if (op == Op::Get && f.dirCount == 0) {
     fileMessage(ctx, " FILE EMPTY");
@@ -322,6 +323,7 @@ void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
     ++f.dirCount;
     i = f.dirCount;
     f.dirName[static_cast<std::size_t>(i - 1)] = name;
+    newSlot = true;
   } else if (op == Op::Save) {
     fileMessage(ctx, " " + name.str() + " ALREADY PERMANENT. RENAME OR REPLACE");
     return;
@@ -344,7 +346,7 @@ void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
                           std::equal(name.c.begin(), name.c.end(), rec.begin());
   if (nameOnDisk) {
     f.dirSubmitted[slot] = rec[8] != 0;
-  } else if (i == f.dirCount) {
+  } else if (newSlot) {
     f.dirName[slot] = kEmptySlotName;
     f.dirSubmitted[slot] = false;
     --f.dirCount;
