@@ -73,8 +73,9 @@ void MULTBY(std::span<float> array, int n, float factor);
 void FXUNIT(std::span<char> text);
 std::string FXUNIT(std::string_view text);
 
-// Replaces every "#" of label by hashName and every "$" by dollarName (4-character names),
-// keeping the label's length (characters pushed past its end are lost), then FXUNIT.
+// Replaces the "#" of label by hashName and the "$" by dollarName (4-character names; a label
+// has at most one of each), keeping the label's length (characters pushed past its end are
+// lost), then FXUNIT.
 std::string fillUnitPlaceholders(std::string_view label, std::string_view hashName,
                                  std::string_view dollarName = "    ");
 
