@@ -12,17 +12,14 @@
 #include "plot/AxisScaling.h"
 #include "plot/Grid.h"
 #include "plot/Plate.h"
+#include "plot/PlotText.h"
 #include "plot/Symbol.h"
 
 namespace veldo {
 
 namespace {
 
-int trimmedLength(std::string_view s) {
-  int n = static_cast<int>(s.size());
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return n;
-}
+using plottext::trimmedLength;
 
 std::string title24(std::string_view label, std::string_view hash, std::string_view dollar) {
   std::string padded(label);

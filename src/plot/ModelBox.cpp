@@ -8,21 +8,16 @@
 #include "plot/DataPlot.h"
 #include "plot/NumberText.h"
 #include "plot/Plate.h"
+#include "plot/PlotText.h"
 #include "plot/Symbol.h"
 
 namespace veldo {
 
 namespace {
 
-void putAt(std::string& line, std::size_t col, std::string_view s) {
-  if (line.size() < col + s.size()) line.resize(col + s.size(), ' ');
-  line.replace(col, s.size(), s);
-}
-
-std::string gformt(float v) {
-  int digits = 3;
-  return GFORMT(v, digits, 8);
-}
+using plottext::putAt;
+using plottext::trimmedLength;
+using plottext::value3;
 
 // The header band: column titles with the transmissivity unit filled in. c0 is the first
 // value column counted from 1, as all the columns of the box's lines.
@@ -90,7 +85,7 @@ void PLTMDL(PlotContext& pc, bool showEquivalence) {
   auto valueLine = [&](std::string_view label, const float* values) {
     std::string line(80, ' ');
     putAt(line, 0, label);
-    for (int j = 0; j < nParams; ++j) putAt(line, c0 - 1 + 12 * j, gformt(values[j]));
+    for (int j = 0; j < nParams; ++j) putAt(line, c0 - 1 + 12 * j, value3(values[j]));
     SYMBOL(pc, cx - hw, centre - h / 2.0f, h, line, 0.0f, w);
     centre -= 1.65f * h;
     return !pc.stopRequested();
@@ -109,12 +104,12 @@ void PLTMDL(PlotContext& pc, bool showEquivalence) {
   std::string unit;
   if (letter == 'F') {
     putAt(line, 0, "PUMPING RATE:");
-    putAt(line, 14, gformt(ds.testRate));
+    putAt(line, 14, value3(ds.testRate));
     unit = std::string(unitName(UnitTable::Volume, ds.unitFlowVolume)) + "/" +
            std::string(unitName(UnitTable::Time, ds.unitFlowTime)) + ")";
   } else {
     putAt(line, 0, "DRAWDOWN:");
-    putAt(line, 10, gformt(ds.testRate));
+    putAt(line, 10, value3(ds.testRate));
     unit = std::string(unitName(UnitTable::Length, ds.unitDrawdown)) + ")";
   }
   unit.resize(10, ' ');

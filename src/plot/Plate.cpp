@@ -5,28 +5,16 @@
 
 #include "data/Units.h"
 #include "plot/NumberText.h"
+#include "plot/PlotText.h"
 #include "plot/Symbol.h"
 
 namespace veldo {
 
 namespace {
 
-int trimmedLength(std::string_view s) {
-  int n = static_cast<int>(s.size());
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return n;
-}
-
-// Writes s into line at 0-based column col, growing the line with blanks as needed.
-void putAt(std::string& line, std::size_t col, std::string_view s) {
-  if (line.size() < col + s.size()) line.resize(col + s.size(), ' ');
-  line.replace(col, s.size(), s);
-}
-
-std::string gformt(float v) {
-  int digits = 3;
-  return GFORMT(v, digits, 8);
-}
+using plottext::putAt;
+using plottext::trimmedLength;
+using plottext::value3;
 
 void frame(PlotContext& pc, float xc, float yc, float hw, float hh) {
   const PlotPlate& p = pc.ds.plate;
@@ -148,26 +136,26 @@ void BORDER(PlotContext& pc) {
   const std::string distance(unitName(UnitTable::Length, ds.unitDistance));
   const std::string radius(unitName(UnitTable::Length, ds.unitRadius));
   std::string line = "Thickness:";
-  putAt(line, 11, gformt(ds.aquiferThickness));
+  putAt(line, 11, value3(ds.aquiferThickness));
   putAt(line, 22, "Depth:");  // one blank before its value, as after the other labels
-  putAt(line, 29, gformt(ds.wellDepth));
+  putAt(line, 29, value3(ds.wellDepth));
   line = line.substr(0, trimmedLength(line)) + " " + distance;
   if (!text(line, lx, 1.294f * bh, 0.1764f * bh, bw)) return;
 
   line = "Screen: Base:";
-  putAt(line, 14, gformt(ds.pumpScreenBottom));
+  putAt(line, 14, value3(ds.pumpScreenBottom));
   putAt(line, 22, "Top:");
-  putAt(line, 27, gformt(ds.pumpScreenTop));
+  putAt(line, 27, value3(ds.pumpScreenTop));
   line = line.substr(0, trimmedLength(line)) + " " + distance;
   if (!text(line, lx, 1.588f * bh, 0.1764f * bh, bw)) return;
 
   if (ds.testCode[2] == 'F') {
     line = "Casing Radius:";
-    putAt(line, 14, gformt(ds.casingRadius));
+    putAt(line, 14, value3(ds.casingRadius));
     line = line.substr(0, trimmedLength(line)) + " " + radius;
   } else {
     line = "Distance:";
-    putAt(line, 10, gformt(ds.obsRadius));
+    putAt(line, 10, value3(ds.obsRadius));
     putAt(line, 18, distance);
     line.resize(trimmedLength(line));
     if (!ds.pumpWellNo.blank()) line += "  Pumping well: " + ds.pumpWellNo.trimmed();
