@@ -16,7 +16,6 @@ namespace veldo {
 namespace {
 
 using plottext::putAt;
-using plottext::trimmedLength;
 using plottext::value3;
 
 // The header band: column titles with the transmissivity unit filled in. c0 is the first
