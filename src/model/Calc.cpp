@@ -88,7 +88,7 @@ bool buildModelTable(const DataSet& ds, const CalcSetup& s, const ModelEvaluator
   float x = low;
   for (int k = 0; k < kTableMax; ++k) {
     table.splineX[k] = x;
-    table.splineY[k] = static_cast<float>(model.direct(x));
+    table.splineY[k] = model.direct(x);
     if (aborted()) return false;
     table.nSpline = static_cast<std::int16_t>(k + 1);
     if (x > high) break;
@@ -132,28 +132,28 @@ void CALC(ForwardContext& ctx) {
     const float a = argument(t);
     float c;
     if (s.testType == 'D') {
-      c = static_cast<float>(rs / model(a));
-      if (s.recovery) c = static_cast<float>(c - rs / model(argument(tr)));
+      c = rs / model(a);
+      if (s.recovery) c = c - rs / model(argument(tr));
     } else if (s.testType == 'V') {
       // Superposition of the rate steps: each change is measured from the rate before it,
       // and one of 1 % of the initial rate or less is left out (its rate is still taken as
       // the base of the next change).
-      c = static_cast<float>(rs * model(a));
+      c = rs * model(a);
       if (aborted()) return;
       float qPrev = ds.testRate;
       for (int j = 0; j < s.nFlow; ++j) {
         const float dt = t - ds.flowTime[j];
         if (dt <= 0.0f || std::fabs(dt) < 1.0e-10f) break;
         const float r = (ds.flowRate[j] - qPrev) / ds.testRate;
-        const double contribution = rs * r * model(argument(dt));
+        const float contribution = rs * r * model(argument(dt));
         if (aborted()) return;
-        if (std::fabs(r) > 0.01f) c = static_cast<float>(c + contribution);
+        if (std::fabs(r) > 0.01f) c = c + contribution;
         qPrev = ds.flowRate[j];
       }
     } else {
-      c = static_cast<float>(rs * model(a));
+      c = rs * model(a);
       // Residual drawdown after the pump stopped.
-      if (s.recovery) c = static_cast<float>(rs * model(argument(tr)) - c);
+      if (s.recovery) c = rs * model(argument(tr)) - c;
     }
 
     if (!(c > 0.0f) || !std::isfinite(c)) c = kReplacement;

@@ -109,8 +109,8 @@ CalcSetup prepareCalc(DataSet& ds, const ForwardSettings& settings) {
   return s;
 }
 
-double ModelEvaluator::direct(float x) const {
-  if (!(x > 0.0f)) return std::numeric_limits<double>::quiet_NaN();
+float ModelEvaluator::direct(float x) const {
+  if (!(x > 0.0f)) return std::numeric_limits<float>::quiet_NaN();
   switch (s_.model) {
     case ModelKind::HT60:
       return HNTUSH(x, s_.hantush, hooks_.aborted);
@@ -122,10 +122,10 @@ double ModelEvaluator::direct(float x) const {
     case ModelKind::Other:
       break;
   }
-  return WELLF(x);
+  return static_cast<float>(WELLF(x));
 }
 
-double ModelEvaluator::operator()(float x) const {
+float ModelEvaluator::operator()(float x) const {
   if (s_.useTable) return SPLINU(x, table_, hooks_.printLine);
   return direct(x);
 }

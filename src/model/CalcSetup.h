@@ -40,7 +40,9 @@ struct CalcSetup {
 CalcSetup prepareCalc(DataSet& ds, const ForwardSettings& settings);
 
 // The model function F of the calculation: the function itself (direct) and, when the
-// setup says so, the spline through the model table instead (operator()).
+// setup says so, the spline through the model table instead (operator()). The functions
+// compute in double precision; their value is kept in single precision, as every caller of
+// a model function keeps it, and the calculation goes on in single precision.
 class ModelEvaluator {
  public:
   ModelEvaluator(const CalcSetup& setup, const ForwardSettings& settings, ModelTable& table,
@@ -49,9 +51,9 @@ class ModelEvaluator {
 
   // The model function at argument x (u, or ts for NU75). An argument that is not positive
   // (or not a number) has no drawdown: the result is then NaN, which the caller replaces.
-  double direct(float x) const;
+  float direct(float x) const;
   // What the calculation uses at an observation: the table or the function.
-  double operator()(float x) const;
+  float operator()(float x) const;
 
  private:
   const CalcSetup& s_;

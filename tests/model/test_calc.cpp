@@ -9,6 +9,7 @@
 
 #include "model/Calc.h"
 #include "model/Sort.h"
+#include "model/WellFunction.h"
 #include "test_calc_support.h"
 
 namespace veldo::testing {
@@ -155,6 +156,57 @@ TEST_F(CalcTheis, VariableRateWithChangesAfterTheLastTimeIsConstantRate) {
   ds.testCode.assign("FCON");
   calc();
   for (int i = 0; i < ds.nPointsTotal; ++i) EXPECT_EQ(variable[i], ds.calcDrawdown[i]) << i;
+}
+
+// Every model value is kept in single precision and the calculation goes on in single
+// precision: worked out here step by step from WELLF, each value rounded as it is stored.
+TEST_F(CalcTheis, ArithmeticIsSinglePrecisionOnStoredModelValues) {
+  const float rs = 0.01f / (1.0e-3f * 12.5663f);              // Q / (12.5663 T), m
+  const float rsD = 2.0f * 12.566f * 1.0e-3f;                  // D test: s0 x 12.566 x T
+  const float argFactor = 10.0f * 10.0f * 1.0e-4f / (4.0f * 1.0e-3f);  // r2 S / (4 T), s
+  auto W = [](float u) { return static_cast<float>(WELLF(u)); };
+  struct Case {
+    const char* code;
+    float (*expected)(float t, float rs, float rsD, float argFactor, float (*W)(float));
+  };
+  const Case cases[] = {
+      {"FCON", [](float t, float rs, float, float af, float (*w)(float)) { return rs * w(af / t); }},
+      {"FCOR",
+       [](float t, float rs, float, float af, float (*w)(float)) {
+         const float c = rs * w(af / t);
+         return rs * w(af / (t + 1000.0f)) - c;
+       }},
+      {"DCOR",
+       [](float t, float, float rsD, float af, float (*w)(float)) {
+         const float c = rsD / w(af / t);
+         return c - rsD / w(af / (t + 1000.0f));
+       }},
+      {"VCON",
+       [](float t, float rs, float, float af, float (*w)(float)) {
+         float c = rs * w(af / t);
+         float qPrev = 0.01f;
+         const float times[] = {3.0f, 40.0f}, rates[] = {0.0137f, 0.0071f};
+         for (int j = 0; j < 2 && t > times[j]; ++j) {
+           const float r = (rates[j] - qPrev) / 0.01f;
+           const float contribution = rs * r * w(af / (t - times[j]));
+           c = c + contribution;
+           qPrev = rates[j];
+         }
+         return c;
+       }},
+  };
+  for (const Case& k : cases) {
+    siTest(k.code, "TH35", 60);
+    if (k.code[0] == 'D') ds.testRate = 2.0f;
+    ds.nFlow = 2;
+    ds.flowTime[0] = 3.0f, ds.flowRate[0] = 0.0137f;
+    ds.flowTime[1] = 40.0f, ds.flowRate[1] = 0.0071f;
+    calc();
+    for (int i = 0; i < ds.nPointsTotal; ++i) {
+      const float t = ds.obsTime[i];
+      EXPECT_EQ(ds.calcDrawdown[i], k.expected(t, rs, rsD, argFactor, +W)) << k.code << " point " << i;
+    }
+  }
 }
 
 TEST_F(CalcTheis, SecondCallWithoutChangeDoesNothing) {
