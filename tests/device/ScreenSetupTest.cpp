@@ -34,8 +34,15 @@ TEST(Scrset, FirstPlotAsksAndRemembersTheAdapter) {
   b.watch();
   b.keys->type("88");  // adapter 8, normal VGA
   SCRSET(b.dc);
-  EXPECT_NE(b.screenText.find("8 - IBM Color VGA Hi-Res Analog Card (480 x 640)"),
-            std::string::npos);
+  for (const char* line : {"1 - IBM Color Graphics Card (200 x 640)",
+                           "2 - AT&T (Olivetti) Super Resolution Card (400 x 640)",
+                           "3 - IBM Color Extended Graphics Adapter (350 x 640)",
+                           "4 - IBM Mono Extended Graphics Adapter (350 x 640)",
+                           "5 - Hercules Monochrome Graphics Card (348 x 720)",
+                           "6 - Toshiba T-3100 Super Resolution Card (400 x 640)",
+                           "7 - Tecmar Graphics Master Hi-Res Card (400 x 640)",
+                           "8 - IBM Color VGA Hi-Res Analog Card (480 x 640)"})
+    EXPECT_NE(b.screenText.find(line), std::string::npos) << line;
   EXPECT_NE(b.screenText.find("Compac Portable III Super Resolution Card (400 x 640)"),
             std::string::npos);
   EXPECT_NE(b.screenText.find("**** WARNING **** DAMAGE COULD RESULT FROM WRONG CHOICE!"),
@@ -105,6 +112,44 @@ TEST(Scrset, CtrlTTakesAModeAndPixelGridByNumber) {
   EXPECT_EQ(b.pen.screen.screenMaxY, 199);
   EXPECT_FLOAT_EQ(b.pen.screen.pixelsPerInchX, 320 / 10.5f);
   EXPECT_FLOAT_EQ(b.pen.screen.pixelsPerInchY, 200 / 7.5f);
+}
+
+// Every adapter with its video mode, pixel grid, pixels per inch and colours.
+TEST(AdapterTable, ModesGridsAndPixelsPerInch) {
+  struct Row {
+    int adapter;
+    char letter;
+    int mode, maxX, maxY;
+    float ppiX, ppiY;
+    bool colour;
+  };
+  const Row rows[] = {
+      {1, '8', 6, 639, 199, 62.16f, 27.0f, false},
+      {2, '8', 0x40, 639, 399, 62.16f, 54.0f, false},
+      {3, '8', 0x10, 639, 349, 62.16f, 46.9f, true},
+      {4, '8', 15, 639, 349, 62.16f, 46.9f, false},
+      {5, '8', -6, 719, 347, 71.08f, 46.9f, false},
+      {6, '8', 0x74, 639, 399, 62.16f, 54.0f, false},
+      {7, '8', -1, 639, 399, 62.16f, 54.0f, true},
+      {8, '8', 0x12, 639, 479, 62.16f, 64.8f, true},
+      {8, 'E', 0x5B, 799, 599, 77.6f, 81.0f, true},
+      {8, 'S', 0x5F, 1023, 767, 99.45f, 103.7f, true},
+  };
+  for (const Row& r : rows) {
+    const ScreenTarget t = adapterTarget(r.adapter, r.letter);
+    const std::string name = std::to_string(r.adapter) + r.letter;
+    EXPECT_EQ(t.screenAdapter, r.adapter) << name;
+    EXPECT_EQ(t.videoMode, r.mode) << name;
+    EXPECT_EQ(t.screenMaxX, r.maxX) << name;
+    EXPECT_EQ(t.screenMaxY, r.maxY) << name;
+    EXPECT_EQ(t.pixelsPerInchX, r.ppiX) << name;
+    EXPECT_EQ(t.pixelsPerInchY, r.ppiY) << name;
+    EXPECT_EQ(t.colourScreen, r.colour) << name;
+  }
+  // An edited mode replaces the mode of the enhanced and super screens only.
+  EXPECT_EQ(adapterTarget(8, 'E', 0x6A).videoMode, 0x6A);
+  EXPECT_EQ(adapterTarget(8, 'S', 0x6B).videoMode, 0x6B);
+  EXPECT_EQ(adapterTarget(8, '8', 0x6A).videoMode, 0x12);
 }
 
 TEST(Scrset, TecmarShowsItsWarning) {

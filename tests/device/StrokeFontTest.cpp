@@ -174,6 +174,8 @@ TEST(StrokeFontTable, EveryGlyphFollowsTheGridRules) {
       EXPECT_EQ(end, 3 * 8 + 2) << "symbol " << code << " must end at (2, 3)";
       if (code >= 18) {
         EXPECT_EQ(bytes.size(), 1u) << code;
+      } else {
+        EXPECT_TRUE(bytes[0] >= 64 && bytes[0] < 192) << "symbol " << code << " begins with a move";
       }
     } else {
       EXPECT_EQ(end, 6) << "character " << code << " must end at (6, 0)";
@@ -183,7 +185,7 @@ TEST(StrokeFontTable, EveryGlyphFollowsTheGridRules) {
       const int h = bytes[i] % 8, v = (bytes[i] / 8) % 8;
       if (letterOrDigit) {
         EXPECT_LE(h, 4) << static_cast<char>(code);
-        EXPECT_LE(v, code == 'j' ? 7 : 6) << static_cast<char>(code);
+        EXPECT_LE(v, 6) << static_cast<char>(code);
       }
     }
     if (code > 32 && code < 127) {
@@ -191,7 +193,12 @@ TEST(StrokeFontTable, EveryGlyphFollowsTheGridRules) {
           << "character " << code << " draws nothing";
     }
   }
-  // The glyphs given exactly.
+}
+
+// The glyphs whose strokes are fixed, byte for byte: M move, D draw, E the closing move,
+// each to (column, row).
+TEST(StrokeFontTable, FixedGlyphsByteForByte) {
+  const StrokeFontTable& f = strokeFont();
   auto glyph = [&](int code) {
     std::vector<int> v;
     for (std::size_t k = f.glyphStart[code];; ++k) {
@@ -199,18 +206,40 @@ TEST(StrokeFontTable, EveryGlyphFollowsTheGridRules) {
       if (v.back() >= 192) return v;
     }
   };
-  auto M = [](int h, int v) { return 64 + v * 8 + h; };
-  auto D = [](int h, int v) { return v * 8 + h; };
-  auto E = [](int h, int v) { return 192 + v * 8 + h; };
-  EXPECT_EQ(glyph('A'), (std::vector<int>{D(0, 4), D(2, 6), D(4, 4), D(4, 0), M(0, 2), D(4, 2),
-                                          E(6, 0)}));
-  EXPECT_EQ(glyph('1'), (std::vector<int>{M(1, 0), D(3, 0), M(2, 0), D(2, 6), D(1, 5), E(6, 0)}));
-  EXPECT_EQ(glyph('('), (std::vector<int>{M(3, 6), D(1, 4), D(1, 2), D(3, 0), E(6, 0)}));
-  EXPECT_EQ(glyph(0), (std::vector<int>{M(2, 3), D(2, 5), D(0, 5), D(0, 1), D(4, 1), D(4, 5),
-                                        D(2, 5), E(2, 3)}));
-  EXPECT_EQ(glyph(11), (std::vector<int>{M(0, 1), D(4, 5), M(0, 5), D(4, 1), M(2, 1), D(2, 5),
-                                         M(0, 3), D(4, 3), E(2, 3)}));
-  EXPECT_EQ(glyph(' '), (std::vector<int>{E(6, 0)}));
+  // "M23 D25 E23" -> the bytes of the table.
+  auto bytes = [](std::string_view strokes) {
+    std::vector<int> v;
+    for (std::size_t i = 0; i + 2 < strokes.size(); i += 4) {
+      const int point = (strokes[i + 2] - '0') * 8 + (strokes[i + 1] - '0');
+      v.push_back(strokes[i] == 'D' ? point : strokes[i] == 'M' ? 64 + point : 192 + point);
+    }
+    return v;
+  };
+  struct Fixed {
+    int code;
+    const char* strokes;
+  };
+  const Fixed fixed[] = {
+      {0, "M23 D25 D05 D01 D41 D45 D25 E23"},
+      {1, "M23 D25 D15 D04 D02 D11 D31 D42 D44 D35 D25 E23"},
+      {2, "M23 D25 D01 D41 D25 E23"},
+      {3, "M25 D21 M03 D43 E23"},
+      {4, "M01 D45 M05 D41 E23"},
+      {5, "M23 D25 D03 D21 D43 D25 E23"},
+      {11, "M01 D45 M05 D41 M21 D25 M03 D43 E23"},
+      {' ', "E60"},
+      {'A', "D04 D26 D44 D40 M02 D42 E60"},
+      {'1', "M10 D30 M20 D26 D15 E60"},
+      {'-', "M03 D43 E60"},
+      {'.', "M10 D10 E60"},
+      {'(', "M36 D14 D12 D30 E60"},
+  };
+  for (const Fixed& g : fixed) EXPECT_EQ(glyph(g.code), bytes(g.strokes)) << "code " << g.code;
+  for (int code = 18; code <= 31; ++code) EXPECT_EQ(glyph(code), bytes("E23")) << code;
+  // Spot checks of the decoding itself: D(0, 4) is byte 32, M(0, 2) 80, E(6, 0) 198.
+  EXPECT_EQ(glyph('A')[0], 32);
+  EXPECT_EQ(glyph('A')[4], 80);
+  EXPECT_EQ(glyph('A')[6], 198);
 }
 
 TEST(Symbli, DrawsOnTheScreenSurface) {

@@ -22,7 +22,10 @@ namespace {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!display().ready()) GTEST_SKIP() << display().why();
+    if (!display().ready()) {
+      if (display().installed()) FAIL() << display().why();
+      GTEST_SKIP() << display().why();
+    }
     std::string error;
     auto backend = makeWindowBackend(error);
     ASSERT_TRUE(backend) << error;
@@ -119,7 +122,10 @@ TEST_F(WindowTest, ResizedWindowScalesByWholeNumbers) {
     SDL_Delay(20);
   }
   const RgbPicture shot = window_->screenshot();
-  if (shot.width != 1300) GTEST_SKIP() << "the display did not resize the window";
+  // A window manager on a desktop display may refuse the size; the private Xvfb has none.
+  if (shot.width != 1300 && !display().own())
+    GTEST_SKIP() << "the display did not resize the window";
+  ASSERT_EQ(shot.width, 1300);
   ASSERT_EQ(shot.height, 1000);
   EXPECT_EQ(window_->scale(), 2);
   const int ox = (1300 - 1280) / 2, oy = (1000 - 960) / 2;
@@ -177,7 +183,10 @@ namespace {
 
 TEST(PlotWindowRelay, PlotsOpenAWindowWhoseKeysCountAsTyped) {
   test::XvfbDisplay& display = test::XvfbDisplay::shared();
-  if (!display.ready()) GTEST_SKIP() << display.why();
+  if (!display.ready()) {
+    if (display.installed()) FAIL() << display.why();
+    GTEST_SKIP() << display.why();
+  }
   auto* mem = new MemoryBackend;
   auto relay = withPlotWindow(std::unique_ptr<ConsoleBackend>(mem));
   TextGrid grid;

@@ -1,6 +1,8 @@
 #pragma once
 // A virtual X display for the window tests: the one named by DISPLAY when there is one,
-// otherwise a private Xvfb server started for the test and stopped after it.
+// otherwise a private Xvfb server started for the test and stopped after it. A window test
+// is skipped only where Xvfb is not installed; an installed Xvfb that does not start is a
+// failure, so that the tests cannot pass unseen where the setup script installed it.
 
 #include <poll.h>
 #include <signal.h>
@@ -34,6 +36,7 @@ class XvfbDisplay {
       why_ = "Xvfb is not installed (package xvfb)";
       return;
     }
+    installed_ = true;
     int fds[2];
     if (::pipe(fds) != 0) {
       why_ = "no pipe";
@@ -76,6 +79,10 @@ class XvfbDisplay {
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
   bool ready() const { return ready_; }
+  // Xvfb is there (whether or not it started); false when DISPLAY named a display.
+  bool installed() const { return installed_; }
+  // The display is the private Xvfb of this process (no window manager on it).
+  bool own() const { return ownDisplay_; }
   const std::string& why() const { return why_; }
 
  private:
@@ -92,6 +99,7 @@ class XvfbDisplay {
   }
   pid_t pid_ = -1;
   bool ready_ = false;
+  bool installed_ = false;
   bool ownDisplay_ = false;
   std::string why_;
 };
