@@ -180,6 +180,64 @@ TEST_F(CalcModels, ModelTableSpansTheDataAtTheChosenDensity) {
   }
 }
 
+// The ends of the table worked out from the range of the times: u = argFactor / t runs from
+// below the latest time's argument, ts = argFactor x t from below the earliest time's; a
+// variable-rate test reaches down to its closest pair of times, a recovery test up by the
+// duration of pumping.
+TEST_F(CalcModels, ModelTableEndsFollowTheTestForm) {
+  const float ratio = std::exp(2.3025849f / 5.0f);
+  const float u1 = 10.0f * 10.0f * 1.0e-4f / (4.0f * 1.0e-3f);  // u at t = 1 s
+  const float ts1 = 0.25f / u1;                                 // ts at t = 1 s
+  struct Case {
+    const char* code;
+    const char* model;
+    float low, high;  // argument range the table must cover
+  };
+  // The times are 1 .. 1e4 s; the variable-rate case puts a time at 1.25 s, next to 1 s.
+  const Case cases[] = {
+      {"FCON", "HT60", u1 / (ratio * 1.0e4f), ratio * u1 / 1.0f},
+      {"FCOR", "HT64", u1 / (ratio * (1.0e4f + 1000.0f)), ratio * u1 / 1.0f},
+      {"VCON", "HT60", u1 / (ratio * 1.0e4f), ratio * u1 / 0.25f},
+      {"FUON", "NU75", 1.0f * ts1 / ratio, ts1 * 1.0e4f * ratio},
+      {"FUOR", "NU75", 1.0f * ts1 / ratio, ts1 * (1.0e4f + 1000.0f) * ratio},
+  };
+  for (const Case& c : cases) {
+    partialTest(c.code, c.model);
+    if (c.code[0] == 'V') ds.obsTime[3] = 1.25f;
+    calc();
+    const int n = table.nSpline;
+    ASSERT_GE(n, 3) << c.code << c.model;
+    EXPECT_FLOAT_EQ(table.splineX[0], c.low) << c.code << c.model;
+    EXPECT_GT(table.splineX[n - 1], c.high) << c.code << c.model;
+    EXPECT_LE(table.splineX[n - 2], c.high) << c.code << c.model;
+    EXPECT_NEAR(table.splineX[n - 1] / table.splineX[n - 2], ratio, 1e-5) << c.code << c.model;
+  }
+}
+
+TEST_F(CalcModels, ModelTableStopsAtAHundredKnots) {
+  siTest("FCON", "HT60");
+  ds.model.param[2] = 0.3f;
+  settings.splinePerDecade = 20;
+  ds.obsTime[0] = 1.0e-3f;  // 7 decades of data at 20 per decade: more than 100 knots
+  calc();
+  EXPECT_EQ(table.nSpline, 100);
+  EXPECT_TRUE(flags.modelComputed);
+}
+
+// A rate change closer before an observation than the table reaches: the table's range line
+// and the previous value, and the calculation goes on.
+TEST_F(CalcModels, RateChangeOffTheTablePrintsTheRangeLine) {
+  siTest("VCON", "HT60");
+  ds.model.param[2] = 0.3f;
+  ds.nFlow = 1;
+  ds.flowTime[0] = ds.obsTime[10] - 1.0e-3f, ds.flowRate[0] = 0.02f;
+  calc();
+  EXPECT_TRUE(flags.modelComputed);
+  EXPECT_NE(keys->transcript.find(" SPLINU:"), std::string::npos);
+  EXPECT_NE(keys->transcript.find(" NOT BETWEEN"), std::string::npos);
+  for (int i = 0; i < ds.nPointsTotal; ++i) EXPECT_TRUE(std::isfinite(ds.calcDrawdown[i])) << i;
+}
+
 TEST_F(CalcModels, RecoveryIsPositiveForEveryModel) {
   for (const char* model : {"TH35", "HT60", "HT64", "NU75"}) {
     for (bool spline : {true, false}) {

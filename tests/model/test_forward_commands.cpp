@@ -14,6 +14,7 @@
 #include "console/KeyNames.h"
 #include "console/MemoryBackend.h"
 #include "data/DataSetOps.h"
+#include "forms/Fields.h"
 
 namespace veldo {
 namespace {
@@ -104,6 +105,11 @@ TEST_F(ForwardCommands, ForwardLimitsEditsTheSettings) {
   EXPECT_EQ(console->readText(10, 10, 27), "SPLINED FIT FOR ALL MODELS:");
   EXPECT_EQ(console->readText(12, 10, 36), "NUMBER OF SPLINED POINTS PER DECADE:");
   EXPECT_EQ(console->readText(10, 38, 3), "NO ");
+  // The values in their fields: the factor in 10 columns from column 27, the count in 5
+  // from column 47.
+  EXPECT_EQ(console->readText(8, 27, 10), FPNTXT(0.25f, 10));
+  EXPECT_EQ(console->readText(8, 26, 1), " ");
+  EXPECT_EQ(console->readText(12, 47, 5), "    8");
   EXPECT_FLOAT_EQ(rs->forward.divisionFactor, 0.25f);
   EXPECT_FALSE(rs->forward.splineAll);
   EXPECT_EQ(rs->forward.splinePerDecade, 8);
