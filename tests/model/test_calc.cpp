@@ -209,6 +209,35 @@ TEST_F(CalcTheis, ArithmeticIsSinglePrecisionOnStoredModelValues) {
   }
 }
 
+// The scale factors in the order they are written, each product rounded to single
+// precision: hours, cm of drawdown, litres per minute, feet, cubic feet per day per inch.
+TEST_F(CalcTheis, ScaleFactorsAreFormedInSinglePrecisionInTheirOrder) {
+  const float Lcm = 0.01f, Lft = 0.3048f, Lin = 0.0254f, Tmin = 60.0f, Th = 3600.0f,
+              Tday = 86400.0f, Vl = 0.001f, Vcuft = 0.028317f;
+  for (const char* code : {"FCON", "DCON"}) {
+    siTest(code, "TH35");
+    ds.unitTime = 3, ds.unitDrawdown = 2, ds.unitFlowVolume = 2, ds.unitFlowTime = 2;
+    ds.unitDistance = 3, ds.unitTransVolume = 3, ds.unitTransLength = 4, ds.unitTransTime = 4;
+    ds.obsRadius = 33.0f, ds.testRate = 750.0f;
+    const float S = 3.0e-4f, T = 45.0f;
+    ds.model.param[0] = S, ds.model.param[1] = T;
+    for (int i = 0; i < ds.nPointsTotal; ++i) ds.obsTime[i] *= 1.0e-3f;  // hours
+    calc();
+    const float r = 33.0f * Lft;
+    const float af = r * r * S * Lin * Tday / (4.0f * T * Vcuft * Th);
+    const float rs =
+        code[0] == 'D'
+            ? 750.0f * 12.566f * Tmin * Lcm * Vcuft * T / (Lin * Vl * Tday)
+            : 750.0f * Vl * Lin * Tday / (T * 12.5663f * Vcuft * Tmin * Lcm);
+    for (int i = 0; i < ds.nPointsTotal; ++i) {
+      const float w = static_cast<float>(WELLF(af / ds.obsTime[i]));
+      const float expected = code[0] == 'D' ? rs / w : rs * w;
+      if (!(expected > 0.0f) || !std::isfinite(expected)) continue;  // far beyond the data
+      EXPECT_EQ(ds.calcDrawdown[i], expected) << code << " point " << i;
+    }
+  }
+}
+
 TEST_F(CalcTheis, SecondCallWithoutChangeDoesNothing) {
   siTest("FCON", "TH35");
   calc();
