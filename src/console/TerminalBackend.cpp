@@ -256,6 +256,12 @@ struct TerminalBackend::Impl {
           const Cell& cell = g.cells[r][c];
           put(r, c, cp437ToUnicode(cell.ch), cell.attr & 0x0F, (cell.attr >> 4) & 0x07, cell.attr & 0x80);
         }
+      // A plot of the 30-row mode fills rows below the 25 text rows on a tall terminal;
+      // back in text mode they must not keep it.
+      if (LINES > kRows) {
+        move(kRows, 0);
+        clrtobot();
+      }
     }
     if (lastSurface || g.cursorRow >= kRows) {
       curs_set(0);

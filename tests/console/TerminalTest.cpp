@@ -20,9 +20,14 @@
 #include "console/Console.h"
 #include "console/KeyNames.h"
 #include "console/TerminalBackend.h"
+#include "console/graphics/Surface.h"
 
 namespace veldo {
 namespace {
+
+// Whether curses would show nothing on the terminal rows from `first` down (defined at the
+// end: curses's macros would spoil the names used above).
+bool terminalRowsBlankFrom(int first);
 
 struct Child {
   pid_t pid = -1;
@@ -217,5 +222,46 @@ TEST(TerminalBackend, ASmallTerminalGetsANoticeAndCtrlCQuits) {
   close(c.master);
 }
 
+TEST(TerminalBackend, LeavingA30RowPlotClearsTheRowsBelowTheText) {
+  Child c = startOnPty(30, 100, [&](int out) {
+    Console con(makeTerminalBackend());
+    con.setVideoMode(kModeVga480);
+    Surface* s = con.surface();
+    for (int y = 0; y < s->height(); ++y)
+      for (int x = 0; x < 4; ++x) s->setPixel(x, y, 15);  // a half block down column 0
+    con.flush();
+    const bool plotted = !terminalRowsBlankFrom(25);
+    con.setVideoMode(2);
+    con.writeText(0, 0, "TEXT");
+    con.flush();
+    report(out, std::string(plotted ? "plotted;" : "not plotted;") +
+                    (terminalRowsBlankFrom(25) ? "blank" : "plot left"));
+  });
+  std::string got;
+  finish(c, got);
+  EXPECT_EQ(got, "plotted;blank");
+  close(c.master);
+}
+
+}  // namespace
+}  // namespace veldo
+
+#include <curses.h>
+
+namespace veldo {
+namespace {
+bool terminalRowsBlankFrom(int first) {
+  for (int r = first; r < LINES; ++r)
+    for (int col = 0; col < COLS; ++col) {
+      cchar_t cc;
+      if (mvin_wch(r, col, &cc) == ERR) return false;
+      wchar_t wc[CCHARW_MAX + 1] = {};
+      attr_t attrs;
+      short pair;
+      getcchar(&cc, wc, &attrs, &pair, nullptr);
+      if (wc[0] != L' ') return false;
+    }
+  return true;
+}
 }  // namespace
 }  // namespace veldo
