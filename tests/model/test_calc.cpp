@@ -281,6 +281,25 @@ TEST_F(CalcTheis, ErrorOutOfRangeKeepsThePercent) {
   }
 }
 
+// A finite error of 30 decades or more keeps the percentage; just below, it is computed.
+// (Observations far above the model cannot get there: the 1.0e-30 added to the ratio holds
+// such an error below 30.)
+TEST_F(CalcTheis, PercentFollowsTheErrorOnlyBelowThirtyDecades) {
+  for (float decades : {29.0f, 31.0f}) {
+    siTest("FCON", "TH35");
+    calc();
+    for (int i = 0; i < ds.nPointsTotal; ++i) ds.obsDrawdown[i] = ds.calcDrawdown[i] / std::pow(10.0f, decades);
+    ds.fitErrorPercent = 12.5f;
+    calc();
+    ASSERT_NEAR(ds.fitError, decades, 1e-4 * decades);
+    if (decades < 30.0f) {
+      EXPECT_NEAR(ds.fitErrorPercent / 1.0e31f, 1.0, 1e-3);
+    } else {
+      EXPECT_EQ(ds.fitErrorPercent, 12.5f);
+    }
+  }
+}
+
 // Values that are not positive and finite become 1.0e-20 and the loop goes on; nothing of
 // this may crash or leave a value that is not finite, for any model or test form.
 TEST_F(CalcTheis, BadTimesGiveTheReplacementValueForEveryModel) {

@@ -315,6 +315,36 @@ TEST_F(CalcModels, CtrlKStopsALongNeumanCalculationAtOnce) {
   }
 }
 
+// The Theis function itself never polls: every poll counted here is one of the calculation,
+// one per table point, per observation, and per rate step of a variable-rate test (also for
+// a change too small to count), and one after the initial rate.
+TEST_F(CalcModels, CtrlKIsPolledAtEveryTablePointObservationAndRateStep) {
+  for (const char* code : {"FCON", "VCON"}) {
+    for (bool spline : {false, true}) {
+      auto mem = std::make_unique<LateCtrlK>(-1);
+      LateCtrlK* late = mem.get();
+      console = std::make_unique<Console>(std::move(mem));
+      siTest(code, "TH35");
+      settings.splineAll = spline;
+      ds.nFlow = 2;
+      ds.flowTime[0] = 5.0f, ds.flowRate[0] = 0.01005f;  // 0.5 %: dropped, still polled
+      ds.flowTime[1] = 500.0f, ds.flowRate[1] = 0.02f;
+      console->LKILL(1);
+      calc();
+      ASSERT_TRUE(flags.modelComputed);
+      long expected = spline ? table.nSpline : 0;
+      for (int i = 0; i < ds.nPointsTotal; ++i) {
+        expected += 1;
+        if (code[0] == 'V') {
+          expected += 1;
+          for (int j = 0; j < 2 && ds.obsTime[i] > ds.flowTime[j]; ++j) expected += 1;
+        }
+      }
+      EXPECT_EQ(late->polls, expected) << code << " spline " << spline;
+    }
+  }
+}
+
 TEST_F(CalcModels, FullNeumanCalculationPollsOften) {
   auto mem = std::make_unique<LateCtrlK>(-1);
   LateCtrlK* late = mem.get();
