@@ -236,8 +236,11 @@ LoopEntry readCommand(RunState& rs, const CommandRegistry& registry) {
       rs.cmdWord.assign("EDIT");
       (*h)(rs);
     }
+    return LoopEntry::ResultsInvalid;
   }
-  return LoopEntry::ResultsInvalid;
+  // The program's own format carries the results and which of them are current, as a data
+  // set file does: they stay as read, as after GET.
+  return LoopEntry::Top;
 }
 
 LoopEntry writeCommand(RunState& rs) {

@@ -187,6 +187,26 @@ TEST_F(DataCommandsTest, WriteThenReadGivesTheDataSetBack) {
   EXPECT_EQ(fileBytes(dir / "a" / "PIX.TXT"), text);
 }
 
+TEST_F(DataCommandsTest, ReadKeepsTheResultsTheFileMarksCurrentAndAPlainTableDropsThem) {
+  rs->flags.modelComputed = rs->flags.resolutionValid = rs->flags.equivalenceValid = true;
+  run("WRITE A:FIT.TXT\n");
+  rs->flags.modelComputed = rs->flags.resolutionValid = rs->flags.equivalenceValid = false;
+  run("READ A:FIT.TXT\n");
+  EXPECT_TRUE(rs->flags.modelComputed);
+  EXPECT_TRUE(rs->flags.resolutionValid);
+  EXPECT_TRUE(rs->flags.equivalenceValid);
+  {
+    std::ofstream out(dir / "a" / "TABLE.TXT");
+    out << "time,drawdown\n1,0.5\n2,0.7\n";
+  }
+  keys->type("READ A:TABLE.TXT\n");
+  keys->press(key::End);  // leaves the description form that follows a plain table
+  run("");
+  EXPECT_FALSE(rs->flags.modelComputed);
+  EXPECT_FALSE(rs->flags.resolutionValid);
+  EXPECT_FALSE(rs->flags.equivalenceValid);
+}
+
 TEST_F(DataCommandsTest, ReadOfABadFileChangesNothing) {
   {
     std::ofstream out(dir / "a" / "BAD.TXT");
