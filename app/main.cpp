@@ -91,7 +91,7 @@ void printHelp() {
   std::cout << usageLine() << "\n\n"
             << "Interpretation of well discharge (pumping) tests: enter the drawdowns of a test,\n"
             << "fit the Theis, Hantush or Neuman aquifer models, print reports and draw plots.\n"
-            << "Type HELP at the COMMAND? prompt for the commands.\n\n"
+            << "The commands are described in docs/commands.md.\n\n"
             << "Options:\n";
   for (const auto& o : optionTable()) {
     std::string left = "  " + std::string(o.name);
