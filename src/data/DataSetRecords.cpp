@@ -9,13 +9,10 @@ namespace veldo {
 
 namespace {
 
-template <std::size_t N>
-void putReals(RecordWriter& w, const std::array<float, N>& a, int n) {
-  for (int i = 0; i < n; ++i) w.f32(a[static_cast<std::size_t>(i)]);
-}
-template <std::size_t N>
-void getReals(RecordReader& r, std::array<float, N>& a, int n) {
-  for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(i)] = r.f32();
+// The first n values of an array (written from it or read into it).
+template <class Io, class A>
+void reals(Io& io, A& a, int n) {
+  for (int i = 0; i < n; ++i) io.f32(a[static_cast<std::size_t>(i)]);
 }
 
 Record zeroRecord() {
@@ -49,218 +46,163 @@ Record encodeEmptySlot() {
   return rec;
 }
 
+namespace {
+
+// One list of the fields of each part, in their stored order, for both directions: Io is a
+// RecordWriter (with const fields) or a RecordReader (with fields to fill), so the layout
+// is written down once and the two directions cannot drift apart.
+
+template <class Io, class D, class F, class B>
+void part1Fields(Io& io, D& ds, F& flags, B& submitted) {
+  io.text(ds.dataSetName);
+  io.logical(submitted);
+  io.logical(flags.modelComputed);
+  io.text(ds.testCode);
+  io.f32(ds.obsRadius);
+  reals(io, ds.obsTime, kMaxPoints);
+  reals(io, ds.obsDrawdown, kMaxPoints);
+  io.i16(ds.nPoints);
+  io.f32(ds.casingRadius);
+  io.f32(ds.reservedReal);
+  io.i16(ds.nPointsTotal);
+  io.logical(flags.equivalenceValid);
+}
+
+template <class Io, class D, class F>
+void part2Fields(Io& io, D& ds, F& flags) {
+  // Slot 20 of the parameters holds the four bytes of the model code.
+  reals(io, ds.model.param, kParamSlots - 1);
+  io.text(ds.model.modelCode);
+  io.i16(ds.model.nParams);
+  for (auto&& f : ds.model.paramFixed) io.logical(f);
+  io.logical(ds.axes.altYLog);
+  io.logical(ds.axes.altYDown);
+  io.text(ds.client);
+  io.text(ds.location);
+  io.text(ds.county);
+  io.text(ds.obsWellNo);
+  io.text(ds.project);
+  io.text(ds.testDate);
+  reals(io, ds.calcDrawdown, kMaxPoints);
+  io.logical(flags.resolutionValid);
+  io.logical(flags.equivRequested);
+  io.f32(ds.waterTable);
+  io.f32(ds.pumpDuration);
+  io.i16(ds.axes.xMinorCount);
+  io.i16(ds.axes.yMinorCount);
+  io.logical(ds.axes.xLog);
+  io.logical(ds.axes.yLog);
+  io.logical(ds.axes.yDown);
+  io.logical(ds.axes.manualScale);
+  io.f32(ds.axes.altYDivSize);
+  io.i16(ds.axes.altYDivCount);
+  io.f32(ds.axes.altYStart);
+  io.f32(ds.axes.altYStep);
+  io.i16(ds.axes.altYMinorCount);
+}
+
+// n: the number of model parameters, which sets the lengths of the result fields.
+template <class Io, class D>
+void part3Fields(Io& io, D& ds, int n) {
+  io.f32(ds.testRate);
+  io.f32(ds.wellDepth);
+  io.f32(ds.aquiferThickness);
+  io.f32(ds.fitError);
+  io.f32(ds.fitErrorPercent);
+  io.text(ds.aquiferName);
+  reals(io, ds.resolution, n * (n + 1) / 2);
+  io.f32(ds.pumpScreenTop);
+  io.f32(ds.pumpScreenBottom);
+  io.f32(ds.obsScreenTop);
+  io.f32(ds.obsScreenBottom);
+  io.f32(ds.screenSpare[0]);
+  io.f32(ds.screenSpare[1]);
+  for (const UnitCodeField& u : kUnitCodeFields) io.i16(ds.*u.code);
+  auto& p = ds.plate;
+  for (auto* v : {&p.borderLeft, &p.borderRight, &p.borderBottom, &p.borderTop, &p.dataLeft,
+                  &p.dataRight, &p.flowBottom, &p.flowTop, &p.dataBottom, &p.dataTop,
+                  &p.modelLeft, &p.modelRight, &p.modelBottom, &p.modelTop, &p.titleBlockSize,
+                  &p.shrinkFactor, &p.borderSpacing})
+    io.f32(*v);
+  io.i16(p.borderLines);
+  io.text(p.plateLabel);
+  io.logical(p.labelPlate);
+  io.u8(ds.reservedByte);
+  io.logical(p.draftCopy);
+  io.logical(p.plotEquivalent);
+  for (int m = 0; m < 2 * n; ++m)
+    for (int j = 0; j < n; ++j) io.f32(ds.eqModel[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)]);
+  reals(io, ds.paramLow, n);
+  reals(io, ds.paramHigh, n);
+  reals(io, ds.eqModelError, 2 * n);
+  io.text(ds.pumpWellNo);
+}
+
+template <class Io, class D>
+void part4Fields(Io& io, D& ds) {
+  reals(io, ds.flowTime, kMaxFlow);
+  reals(io, ds.flowRate, kMaxFlow);
+  io.i16(ds.nFlow);
+  io.i16(ds.nFlowTotal);
+  io.f32(ds.axes.xDivSize);
+  io.f32(ds.axes.yDivSize);
+  io.i16(ds.axes.xDivCount);
+  io.i16(ds.axes.yDivCount);
+  io.f32(ds.axes.xStart);
+  io.f32(ds.axes.yStart);
+  io.f32(ds.axes.xStep);
+  io.f32(ds.axes.yStep);
+}
+
+}  // namespace
+
 Record encodePart1(const DataSet& ds, const RunFlags& flags, bool submitted) {
   Record rec = zeroRecord();
   RecordWriter w(rec);
-  w.text(ds.dataSetName);
-  w.logical(submitted);
-  w.logical(flags.modelComputed);
-  w.text(ds.testCode);
-  w.f32(ds.obsRadius);
-  putReals(w, ds.obsTime, kMaxPoints);
-  putReals(w, ds.obsDrawdown, kMaxPoints);
-  w.i16(ds.nPoints);
-  w.f32(ds.casingRadius);
-  w.f32(ds.reservedReal);
-  w.i16(ds.nPointsTotal);
-  w.logical(flags.equivalenceValid);
+  part1Fields(w, ds, flags, submitted);
   return rec;
 }
 
 void decodePart1(const Record& rec, DataSet& ds, RunFlags& flags) {
   RecordReader r(rec);
-  r.text(ds.dataSetName);
-  flags.submitted = r.logical();
-  flags.modelComputed = r.logical();
-  r.text(ds.testCode);
-  ds.obsRadius = r.f32();
-  getReals(r, ds.obsTime, kMaxPoints);
-  getReals(r, ds.obsDrawdown, kMaxPoints);
-  ds.nPoints = r.i16();
-  ds.casingRadius = r.f32();
-  ds.reservedReal = r.f32();
-  ds.nPointsTotal = r.i16();
-  flags.equivalenceValid = r.logical();
+  part1Fields(r, ds, flags, flags.submitted);
 }
 
 Record encodePart2(const DataSet& ds, const RunFlags& flags) {
   Record rec = zeroRecord();
   RecordWriter w(rec);
-  // Slot 20 of the parameters holds the four bytes of the model code.
-  putReals(w, ds.model.param, kParamSlots - 1);
-  w.text(ds.model.modelCode);
-  w.i16(ds.model.nParams);
-  for (bool f : ds.model.paramFixed) w.logical(f);
-  w.logical(ds.axes.altYLog);
-  w.logical(ds.axes.altYDown);
-  w.text(ds.client);
-  w.text(ds.location);
-  w.text(ds.county);
-  w.text(ds.obsWellNo);
-  w.text(ds.project);
-  w.text(ds.testDate);
-  putReals(w, ds.calcDrawdown, kMaxPoints);
-  w.logical(flags.resolutionValid);
-  w.logical(flags.equivRequested);
-  w.f32(ds.waterTable);
-  w.f32(ds.pumpDuration);
-  w.i16(ds.axes.xMinorCount);
-  w.i16(ds.axes.yMinorCount);
-  w.logical(ds.axes.xLog);
-  w.logical(ds.axes.yLog);
-  w.logical(ds.axes.yDown);
-  w.logical(ds.axes.manualScale);
-  w.f32(ds.axes.altYDivSize);
-  w.i16(ds.axes.altYDivCount);
-  w.f32(ds.axes.altYStart);
-  w.f32(ds.axes.altYStep);
-  w.i16(ds.axes.altYMinorCount);
+  part2Fields(w, ds, flags);
   return rec;
 }
 
 void decodePart2(const Record& rec, DataSet& ds, RunFlags& flags) {
   RecordReader r(rec);
-  getReals(r, ds.model.param, kParamSlots - 1);
-  ds.model.param[kParamSlots - 1] = 0;
-  r.text(ds.model.modelCode);
-  ds.model.nParams = r.i16();
-  for (auto&& f : ds.model.paramFixed) f = r.logical();
-  ds.axes.altYLog = r.logical();
-  ds.axes.altYDown = r.logical();
-  r.text(ds.client);
-  r.text(ds.location);
-  r.text(ds.county);
-  r.text(ds.obsWellNo);
-  r.text(ds.project);
-  r.text(ds.testDate);
-  getReals(r, ds.calcDrawdown, kMaxPoints);
-  flags.resolutionValid = r.logical();
-  flags.equivRequested = r.logical();
-  ds.waterTable = r.f32();
-  ds.pumpDuration = r.f32();
-  ds.axes.xMinorCount = r.i16();
-  ds.axes.yMinorCount = r.i16();
-  ds.axes.xLog = r.logical();
-  ds.axes.yLog = r.logical();
-  ds.axes.yDown = r.logical();
-  ds.axes.manualScale = r.logical();
-  ds.axes.altYDivSize = r.f32();
-  ds.axes.altYDivCount = r.i16();
-  ds.axes.altYStart = r.f32();
-  ds.axes.altYStep = r.f32();
-  ds.axes.altYMinorCount = r.i16();
+  part2Fields(r, ds, flags);
+  ds.model.param[kParamSlots - 1] = 0;  // its bytes are the model code
 }
 
 Record encodePart3(const DataSet& ds) {
   Record rec = zeroRecord();
   RecordWriter w(rec);
-  const int n = std::clamp<int>(ds.model.nParams, 0, kMaxModelParams);
-  w.f32(ds.testRate);
-  w.f32(ds.wellDepth);
-  w.f32(ds.aquiferThickness);
-  w.f32(ds.fitError);
-  w.f32(ds.fitErrorPercent);
-  w.text(ds.aquiferName);
-  putReals(w, ds.resolution, n * (n + 1) / 2);
-  w.f32(ds.pumpScreenTop);
-  w.f32(ds.pumpScreenBottom);
-  w.f32(ds.obsScreenTop);
-  w.f32(ds.obsScreenBottom);
-  w.f32(ds.screenSpare[0]);
-  w.f32(ds.screenSpare[1]);
-  for (const UnitCodeField& u : kUnitCodeFields) w.i16(ds.*u.code);
-  const PlotPlate& p = ds.plate;
-  for (float v : {p.borderLeft, p.borderRight, p.borderBottom, p.borderTop, p.dataLeft,
-                  p.dataRight, p.flowBottom, p.flowTop, p.dataBottom, p.dataTop, p.modelLeft,
-                  p.modelRight, p.modelBottom, p.modelTop, p.titleBlockSize, p.shrinkFactor,
-                  p.borderSpacing})
-    w.f32(v);
-  w.i16(p.borderLines);
-  w.text(p.plateLabel);
-  w.logical(p.labelPlate);
-  w.u8(ds.reservedByte);
-  w.logical(p.draftCopy);
-  w.logical(p.plotEquivalent);
-  for (int m = 0; m < 2 * n; ++m)
-    for (int j = 0; j < n; ++j)
-      w.f32(ds.eqModel[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)]);
-  putReals(w, ds.paramLow, n);
-  putReals(w, ds.paramHigh, n);
-  putReals(w, ds.eqModelError, 2 * n);
-  w.text(ds.pumpWellNo);
+  part3Fields(w, ds, std::clamp<int>(ds.model.nParams, 0, kMaxModelParams));
   return rec;
 }
 
 void decodePart3(const Record& rec, DataSet& ds, int nParams) {
   RecordReader r(rec);
-  const int n = std::clamp(nParams, 0, kMaxModelParams);
-  ds.testRate = r.f32();
-  ds.wellDepth = r.f32();
-  ds.aquiferThickness = r.f32();
-  ds.fitError = r.f32();
-  ds.fitErrorPercent = r.f32();
-  r.text(ds.aquiferName);
-  getReals(r, ds.resolution, n * (n + 1) / 2);
-  ds.pumpScreenTop = r.f32();
-  ds.pumpScreenBottom = r.f32();
-  ds.obsScreenTop = r.f32();
-  ds.obsScreenBottom = r.f32();
-  ds.screenSpare[0] = r.f32();
-  ds.screenSpare[1] = r.f32();
-  for (const UnitCodeField& u : kUnitCodeFields) ds.*u.code = r.i16();
-  PlotPlate& p = ds.plate;
-  for (float* v : {&p.borderLeft, &p.borderRight, &p.borderBottom, &p.borderTop, &p.dataLeft,
-                   &p.dataRight, &p.flowBottom, &p.flowTop, &p.dataBottom, &p.dataTop,
-                   &p.modelLeft, &p.modelRight, &p.modelBottom, &p.modelTop, &p.titleBlockSize,
-                   &p.shrinkFactor, &p.borderSpacing})
-    *v = r.f32();
-  p.borderLines = r.i16();
-  r.text(p.plateLabel);
-  p.labelPlate = r.logical();
-  ds.reservedByte = r.u8();
-  p.draftCopy = r.logical();
-  p.plotEquivalent = r.logical();
-  for (int m = 0; m < 2 * n; ++m)
-    for (int j = 0; j < n; ++j)
-      ds.eqModel[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] = r.f32();
-  getReals(r, ds.paramLow, n);
-  getReals(r, ds.paramHigh, n);
-  getReals(r, ds.eqModelError, 2 * n);
-  r.text(ds.pumpWellNo);
+  part3Fields(r, ds, std::clamp(nParams, 0, kMaxModelParams));
 }
 
 Record encodePart4(const DataSet& ds) {
   Record rec = zeroRecord();
   RecordWriter w(rec);
-  putReals(w, ds.flowTime, kMaxFlow);
-  putReals(w, ds.flowRate, kMaxFlow);
-  w.i16(ds.nFlow);
-  w.i16(ds.nFlowTotal);
-  w.f32(ds.axes.xDivSize);
-  w.f32(ds.axes.yDivSize);
-  w.i16(ds.axes.xDivCount);
-  w.i16(ds.axes.yDivCount);
-  w.f32(ds.axes.xStart);
-  w.f32(ds.axes.yStart);
-  w.f32(ds.axes.xStep);
-  w.f32(ds.axes.yStep);
+  part4Fields(w, ds);
   return rec;
 }
 
 void decodePart4(const Record& rec, DataSet& ds) {
   RecordReader r(rec);
-  getReals(r, ds.flowTime, kMaxFlow);
-  getReals(r, ds.flowRate, kMaxFlow);
-  ds.nFlow = r.i16();
-  ds.nFlowTotal = r.i16();
-  ds.axes.xDivSize = r.f32();
-  ds.axes.yDivSize = r.f32();
-  ds.axes.xDivCount = r.i16();
-  ds.axes.yDivCount = r.i16();
-  ds.axes.xStart = r.f32();
-  ds.axes.yStart = r.f32();
-  ds.axes.xStep = r.f32();
-  ds.axes.yStep = r.f32();
+  part4Fields(r, ds);
 }
 
 }  // namespace veldo

@@ -73,6 +73,11 @@ class RecordReader {
   void text(FixedText<N>& t) {
     get(reinterpret_cast<std::uint8_t*>(t.data()), N);
   }
+  // The same reads into a field, so that one field list serves writing and reading.
+  void u8(std::uint8_t& v) { v = u8(); }
+  void logical(bool& v) { v = logical(); }
+  void i16(std::int16_t& v) { v = i16(); }
+  void f32(float& v) { v = f32(); }
   int pos() const { return pos_; }
   bool overrun() const { return overrun_; }
 
