@@ -1,13 +1,7 @@
 #!/bin/bash
 # A scripted session of the built program: the start-up questions, an invalid word, EXIT.
 # $1: the veldo program.
-set -u
-veldo=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-fail() { echo "FAIL: $*"; echo "--- transcript"; cat "$work/out"; echo "--- errors"; cat "$work/err"; exit 1; }
+. "$(dirname "$0")/session.bash" "$1"
 
 # m: monochrome; Enter: no other data drive; Y: create KELDAR.VLD where it is asked
 # (otherwise the first hold prompt takes it); x x: the hold prompts; Enter: an empty command

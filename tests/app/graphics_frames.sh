@@ -1,13 +1,7 @@
 #!/bin/bash
 # Headless plot frames: VIEW in a scripted run with --frames writes the finished screen plot
 # as a PNG of the VGA screen. $1: the veldo program.
-set -u
-veldo=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-fail() { echo "FAIL: $*"; echo "--- transcript"; cat "$work/out"; echo "--- errors"; cat "$work/err"; exit 1; }
+. "$(dirname "$0")/session.bash" "$1"
 
 # m: monochrome; Enter: no other data drive; Y: create KELDAR.VLD; x x: the hold prompts;
 # VIEW; 8 and 8: the VGA screen of 640 x 480; x: the key that ends the plot; EXIT, Y.

@@ -1,12 +1,6 @@
 #!/bin/bash
 # The options of the built program. $1: the veldo program.
-set -u
-veldo=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-fail() { echo "FAIL: $*"; cat "$work/out" "$work/err" 2>/dev/null; exit 1; }
+. "$(dirname "$0")/session.bash" "$1"
 
 "$veldo" --help > out 2> err || fail "--help did not exit 0"
 grep -q '^Usage: veldo ' out || fail "--help shows no usage line"
