@@ -27,6 +27,18 @@ std::string title24(std::string_view label, std::string_view hash, std::string_v
   return fillUnitPlaceholders(padded, hash, dollar);
 }
 
+// Active points as squares, then the masked ones behind them as crosses.
+void plotPoints(PlotContext& pc, const float* x, const float* y, int nActive, int nTotal) {
+  pc.plot.symbolKind = 1;
+  PENCLR(pc.dc, 4);
+  GNPLOT(pc, x, y, nActive, true);
+  if (nTotal > nActive) {
+    pc.plot.symbolKind = 4;
+    PENCLR(pc.dc, 4);
+    GNPLOT(pc, x + nActive, y + nActive, nTotal - nActive, true);
+  }
+}
+
 std::int16_t atLeast(int v, int least) { return static_cast<std::int16_t>(std::max(v, least)); }
 
 }  // namespace
@@ -315,14 +327,7 @@ void PLOTD(PlotContext& pc, bool toPlotter, bool /*reserved*/, bool toScreen,
   }
 
   // 12. Observations, active then masked.
-  st.symbolKind = 1;
-  PENCLR(pc.dc, 4);
-  GNPLOT(pc, ds.obsTime.data(), ds.obsDrawdown.data(), nActive, true);
-  if (nTotal > nActive) {
-    st.symbolKind = 4;
-    PENCLR(pc.dc, 4);
-    GNPLOT(pc, ds.obsTime.data() + nActive, ds.obsDrawdown.data() + nActive, nTotal - nActive, true);
-  }
+  plotPoints(pc, ds.obsTime.data(), ds.obsDrawdown.data(), nActive, nTotal);
 
   // 13. The computed curve in time order; masked points take part in it.
   if (pc.flags.modelComputed) {
@@ -369,15 +374,7 @@ void PLOTD(PlotContext& pc, bool toPlotter, bool /*reserved*/, bool toScreen,
 
   // 16. Flow-rate points, active then masked.
   if (plotFlow) {
-    st.symbolKind = 1;
-    PENCLR(pc.dc, 4);
-    GNPLOT(pc, ds.flowTime.data(), ds.flowRate.data(), nFlowActive, true);
-    if (nFlowTotal > nFlowActive) {
-      st.symbolKind = 4;
-      PENCLR(pc.dc, 4);
-      GNPLOT(pc, ds.flowTime.data() + nFlowActive, ds.flowRate.data() + nFlowActive,
-             nFlowTotal - nFlowActive, true);
-    }
+    plotPoints(pc, ds.flowTime.data(), ds.flowRate.data(), nFlowActive, nFlowTotal);
     SWAPAX(a);
   }
 
