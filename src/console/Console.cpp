@@ -332,8 +332,9 @@ int Console::runProgram(const std::vector<std::string>& argv) {
 // Polling loops and long computations show their progress now and then without
 // redrawing the terminal on every poll.
 void Console::presentIfDue() {
-  const auto now = std::chrono::steady_clock::now();
-  if ((dirty_ || surface_) && now - lastPresent_ >= std::chrono::milliseconds(50)) flush();
+  // Polled inside computations: look at the clock only when there is something to show.
+  if (!dirty_ && !surface_) return;
+  if (std::chrono::steady_clock::now() - lastPresent_ >= std::chrono::milliseconds(50)) flush();
 }
 
 // --- keyboard, clock and sound ----------------------------------------------------------
