@@ -11,6 +11,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetFile.h"
 #include "data/DataSetFileIO.h"
+#include "data/Masking.h"
 #include "data/PlateFile.h"
 #include "data/RunFlags.h"
 #include "device/PenDevice.h"
@@ -29,6 +30,8 @@ struct RunState {
 
   Console& console;
   DataSet dataSet;
+  // The mask flags while DEMASK has every point back in time order (until REMASK).
+  MaskFlags mask;
   RunFlags flags;
   DataSetFile file;
   ForwardSettings forward;

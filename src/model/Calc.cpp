@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/CalcSetup.h"
-#include "model/Sort.h"
+#include "data/Sort.h"
 #include "model/Spline.h"
 #include "model/TempMessage.h"
 

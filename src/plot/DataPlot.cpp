@@ -7,7 +7,7 @@
 
 #include "data/Units.h"
 #include "forms/Words.h"
-#include "model/Sort.h"
+#include "data/Sort.h"
 #include "plot/AxisMapping.h"
 #include "plot/AxisScaling.h"
 #include "plot/Grid.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/Calc.h"
-#include "model/Sort.h"
+#include "data/Sort.h"
 #include "model/WellFunction.h"
 #include "test_calc_support.h"
 

@@ -1,4 +1,4 @@
-#include "model/Sort.h"
+#include "data/Sort.h"
 
 #include <cmath>
 #include <utility>
