@@ -13,6 +13,7 @@
 #include "command/CommandRegistry.h"
 #include "command/ReportCommands.h"
 #include "command/RunState.h"
+#include "console/FileService.h"
 #include "console/FileSystem.h"
 #include "data/DataSetOps.h"
 #include "data/DataSetText.h"
@@ -264,7 +265,7 @@ LoopEntry writeCommand(RunState& rs) {
   }
   std::ostringstream text;
   writeDataSetText(rs.dataSet, rs.flags, text);
-  if (!writeTextFileSafely(rp.path, text.str())) {
+  if (!replaceFile(rp.path, text.str())) {
     rs.console.writeLine(" CANNOT WRITE FILE \"" + name + "\".");
     return LoopEntry::Top;
   }

@@ -5,7 +5,6 @@
 // test values, as loggers and spreadsheets export them. The format is described in
 // docs/data-files.md.
 
-#include <filesystem>
 #include <iosfwd>
 #include <string>
 
@@ -30,9 +29,5 @@ void writeDataSetText(const DataSet& ds, const RunFlags& flags, std::ostream& ou
 // out and flags are only set when the whole file was read without fault.
 TextReadResult readDataSetText(std::istream& in, const DataSet& base, DataSet& out,
                                RunFlags& flags);
-
-// Writes text to path through a temporary file in the same directory, flushed, then renamed
-// over path: a failure leaves any earlier file of that name as it was.
-bool writeTextFileSafely(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace veldo

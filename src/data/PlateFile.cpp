@@ -1,18 +1,13 @@
 #include "data/PlateFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cmath>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 
 #include "console/Console.h"
+#include "console/FileService.h"
 #include "console/FileSystem.h"
 #include "data/DataSetFileIO.h"
 #include "data/FileDialogs.h"
@@ -65,8 +60,6 @@ class Lines {
   std::size_t pos_ = 0;
 };
 
-std::string errnoText() { return std::strerror(errno); }
-
 }  // namespace
 
 std::string plateFileText(const PlotPlate& p, const PlateFileReserve& r) {
@@ -116,56 +109,6 @@ bool readPlateFileText(std::string_view text, PlotPlate& p, PlateFileReserve& r)
   return true;
 }
 
-bool replaceFileContents(const std::filesystem::path& path, std::string_view bytes,
-                         std::string* why) {
-  std::filesystem::path dir = path.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmp = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
-    if (why) *why = errnoText();
-    return false;
-  }
-  // Keep the permissions of the file replaced; a new file gets the usual ones.
-  struct stat old {};
-  mode_t mode = 0666;
-  if (::stat(path.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  bool ok = ::fchmod(fd, mode) == 0;
-  std::string_view rest = bytes;
-  while (ok && !rest.empty()) {
-    const ssize_t n = ::write(fd, rest.data(), rest.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    else rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  ok = ok && ::fsync(fd) == 0;
-  if (!ok && why) *why = errnoText();
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    if (why) *why = errnoText();
-  }
-  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    if (why) *why = errnoText();
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
-}
-
 void WINDIO(PlateFileContext& ctx, std::string_view operation) {
   Console& con = ctx.kb.console;
   const char op = operation.empty() ? ' ' : static_cast<char>(std::toupper(
@@ -194,15 +137,12 @@ void WINDIO(PlateFileContext& ctx, std::string_view operation) {
   }
   if (op == 'R') {
     // Reading never creates the file it is asked for.
-    std::error_code ec;
-    std::ifstream in(where.path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(where.path, ec)) {
+    const std::optional<std::string> text = readFile(where.path);
+    if (!text) {
       con.message(" CANNOT OPEN FILE.");
       return;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!readPlateFileText(text.str(), ctx.plate, ctx.reserve)) con.message(" CANNOT READ FILE");
+    if (!readPlateFileText(*text, ctx.plate, ctx.reserve)) con.message(" CANNOT READ FILE");
     return;
   }
   std::error_code ec;
@@ -212,7 +152,7 @@ void WINDIO(PlateFileContext& ctx, std::string_view operation) {
     con.message(" CANNOT OPEN FILE.");
     return;
   }
-  if (!replaceFileContents(where.path, plateFileText(ctx.plate, ctx.reserve)))
+  if (!replaceFile(where.path, plateFileText(ctx.plate, ctx.reserve)))
     con.message(" CANNOT WRITE FILE.");
 }
 

@@ -9,7 +9,6 @@
 //  line 5  flowBottom flowTop modelLeft modelRight modelBottom modelTop
 // The reals of lines 3 to 5 stand in 12 columns each with 4 decimals.
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -42,11 +41,5 @@ std::string plateFileText(const PlotPlate& plate, const PlateFileReserve& reserv
 // Reads the fields of lines 2 to 5 from text in file order. Fields read before a bad or
 // missing one keep their new values; returns false at the first one that cannot be read.
 bool readPlateFileText(std::string_view text, PlotPlate& plate, PlateFileReserve& reserve);
-
-// Replaces the contents of a host file as a whole: written beside it under a temporary name,
-// synced, then renamed over it, so that the file is either as it was or wholly new. False
-// (why says why) when that failed; the old file is then untouched.
-bool replaceFileContents(const std::filesystem::path& path, std::string_view bytes,
-                         std::string* why = nullptr);
 
 }  // namespace veldo

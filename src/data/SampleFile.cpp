@@ -1,12 +1,10 @@
 #include "data/SampleFile.h"
 
-#include <unistd.h>
-
-#include <array>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "console/FileService.h"
 #include "console/FileSystem.h"
 
 #ifndef VELDO_INSTALLED_SHARE_DIR
@@ -18,10 +16,9 @@ namespace veldo {
 namespace {
 
 std::filesystem::path programDirectory() {
-  std::array<char, 4096> buf{};
-  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n <= 0) return {};
-  return std::filesystem::path(std::string(buf.data(), static_cast<std::size_t>(n))).parent_path();
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path{} : exe.parent_path();
 }
 
 bool isFile(const std::filesystem::path& p) {
@@ -56,20 +53,7 @@ std::filesystem::path userSampleFile(const FileSystem& fs) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   // Copied through a temporary name, so that a copy cut short is never taken for the sample.
-  std::filesystem::path tmp = dir / (std::string(kSampleFileName) + ".part");
-  std::filesystem::copy_file(installed, tmp, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return {};
-  }
-  std::filesystem::permissions(tmp,
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::add, ec);
-  std::filesystem::rename(tmp, own, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return {};
-  }
+  if (!copyFile(installed, own)) return {};
   return own;
 }
 

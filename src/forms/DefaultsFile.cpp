@@ -1,10 +1,12 @@
 #include "forms/DefaultsFile.h"
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
-#include <unistd.h>
 
+#include "console/FileService.h"
 #include "console/FileSystem.h"
 
 namespace veldo {
@@ -48,39 +50,23 @@ bool decodeDefaults(const unsigned char* bytes, std::size_t n, Defaults& d) {
 bool GTIXDF(Console& console, Defaults& defaults, DefaultsIO io) {
   const fs::path path = console.files().defaultsFilePath();
   if (io == DefaultsIO::Read) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    unsigned char bytes[kDefaultsRecordBytes + 1];
-    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    // One byte more than a record is read, so that a longer file is not taken for one.
+    const std::optional<std::string> bytes = readFile(path, kDefaultsRecordBytes + 1);
+    if (!bytes) return false;
     Defaults d = defaults;
-    if (!decodeDefaults(bytes, static_cast<std::size_t>(in.gcount()), d)) return false;
+    if (!decodeDefaults(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(), d))
+      return false;
     d.defaultsLoaded = true;
     d.defaultsDrive = 'C';
     defaults = d;
     return true;
   }
-  // Written beside the old file and renamed over it, so that a failed write never leaves a
-  // damaged defaults file behind.
+  // Replaced as a whole, so that a failed write never leaves a damaged defaults file behind.
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
-  const fs::path temp = path.string() + ".new" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const auto bytes = encodeDefaults(defaults);
-    out.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
+  const auto bytes = encodeDefaults(defaults);
+  if (!replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
     return false;
-  }
   defaults.defaultsDrive = 'C';
   return true;
 }

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "console/FileService.h"
 #include "console/FileSystem.h"
-#include "data/PlateFile.h"
 
 namespace veldo {
 
@@ -64,7 +64,7 @@ bool FilePrintOutput::canWrite(const std::filesystem::path& path, std::string* w
 
 bool FilePrintOutput::flush() {
   if (!dirty_) return true;
-  if (!replaceFileContents(path_, text_)) return false;
+  if (!replaceFile(path_, text_)) return false;
   dirty_ = false;
   return true;
 }
