@@ -59,6 +59,7 @@ void registerReportCommands(CommandRegistry&);  // SHOW PRINTER (ReportCommands.
 void registerModelCommands(CommandRegistry&);   // FORWARD MODEL TRANSFER (ModelCommands.cpp)
 void registerFitCommands(CommandRegistry&);     // INVERT ANALYZE BATCH (FitCommands.cpp)
 void registerPlotCommands(CommandRegistry&);    // VIEW ASSIGN (PlotCommands.cpp)
+void registerMenu(CommandRegistry&);            // the menu the program starts in (Menu.cpp)
 
 inline void registerAllCommands(CommandRegistry& r) {
   registerLoopCommands(r);
@@ -67,6 +68,7 @@ inline void registerAllCommands(CommandRegistry& r) {
   registerModelCommands(r);
   registerFitCommands(r);
   registerPlotCommands(r);
+  registerMenu(r);
 }
 
 }  // namespace veldo

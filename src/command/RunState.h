@@ -7,6 +7,7 @@
 
 #include "console/Console.h"
 #include "command/CommandLine.h"
+#include "command/Menu.h"
 #include "console/FixedText.h"
 #include "data/DataSet.h"
 #include "data/DataSetFile.h"
@@ -55,6 +56,9 @@ struct RunState {
   Keyboard keyboard{console};
   // The vocabulary; mixed-case abbreviation patterns after start-up.
   CommandWords commandWords = makeCommandWords();
+
+  // The menu's definition, the lines on show and the entry chosen last.
+  MenuState menu;
 
   // Start in command mode even where the menu exists (option --command).
   bool startInCommandMode = false;
