@@ -3,7 +3,8 @@
 // The unconfined model keeps its roots for the geometry between calculations; each
 // iteration here starts without them, as a calculation after a change of S, Sy or the
 // anisotropy does (the *_kept_roots cases show a repeat at the same geometry, as after a
-// change of T alone).
+// change of T alone). The *_armed cases run with the stop request armed, as FORWARD,
+// INVERT and BATCH always run: every poll of the calculation then asks for Ctrl-K.
 
 #include <benchmark/benchmark.h>
 
@@ -59,11 +60,13 @@ struct Bench {
     }
   }
 
-  void run(bool keepRoots) {
+  void run(bool keepRoots, bool armed = false) {
     if (!keepRoots) table.neumanCache.invalidate();
     flags.modelComputed = false;
     ForwardContext ctx{ds, flags, settings, table, console};
+    if (armed) console.LKILL(1);
     CALC(ctx);
+    if (armed) console.LKILL(-1);
   }
 
   Console console;
@@ -82,6 +85,21 @@ void BM_Calc(benchmark::State& state, const char* model, bool variable, bool spl
   }
   state.counters["fitError"] = b.ds.fitError;
 }
+
+void BM_CalcArmed(benchmark::State& state, const char* model, bool midPiezometer) {
+  Bench b(model, false, true, midPiezometer);
+  for (auto _ : state) {
+    b.run(false, true);
+    benchmark::DoNotOptimize(b.ds.calcDrawdown.data());
+  }
+  state.counters["fitError"] = b.ds.fitError;
+}
+BENCHMARK_CAPTURE(BM_CalcArmed, TH35_constant_table_armed, "TH35", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CalcArmed, HT60_constant_table_armed, "HT60", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CalcArmed, HT64_constant_table_armed, "HT64", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CalcArmed, NU75_constant_table_armed, "NU75", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CalcArmed, NU75_constant_table_mid_piezometer_armed, "NU75", true)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(BM_Calc, TH35_constant_table, "TH35", false, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calc, TH35_variable_table, "TH35", true, true)->Unit(benchmark::kMicrosecond);

@@ -43,6 +43,7 @@ Console::Console(std::unique_ptr<ConsoleBackend> backend, std::unique_ptr<FileSy
       files_(files ? std::move(files) : std::make_unique<FileSystem>()),
       slots_(std::make_unique<std::array<Slot, kWindowSlots>>()) {
   glyphPainter = paintTextCell;
+  keysInMemory_ = backend_->keysInMemory();
   for (auto& row : grid_.cells) row.fill(Cell{' ', clearAttr_});
 }
 
@@ -383,10 +384,19 @@ void Console::pause(int cycles, int delay) {
   backend_->sleepHundredths(static_cast<int>(std::min(iterations / 12000L, 100000L)));
 }
 
+// Computations poll many thousand times a second (an unconfined-model calculation some
+// 7,000 times in a few milliseconds), and reading the clock, redrawing the screen or asking
+// a terminal on every poll cost more than the computation between polls. So a poll looks
+// around only every lookStride_ polls, and the stride follows the pace of the polls: it
+// doubles while looks come less than 1 ms apart and halves when they come more than 10 ms
+// apart (a plot on a slow plotter polls seldom), so that Ctrl-K is still seen within a few
+// milliseconds. A keyboard in memory is asked at every poll all the same.
 bool Console::LKILL(int mode) {
   if (mode > 0) {
     killRequested_ = false;
     killDisabled_ = false;
+    pollsUntilLook_ = lookStride_;
+    lastLook_ = std::chrono::steady_clock::now();
     return false;
   }
   if (mode < 0) {
@@ -396,13 +406,32 @@ bool Console::LKILL(int mode) {
   }
   if (killDisabled_) return false;
   if (killRequested_) return true;
-  presentIfDue();
+  const bool look = --pollsUntilLook_ <= 0;
+  if (look) {
+    lookAround();
+  } else if (!keysInMemory_) {
+    return false;
+  }
   for (int i = 0; i < 20; ++i) {
     const key::Code k = backend_->readKeyWhileBusy();
     if (k == 0) break;
     if (key::charOf(k) == 11) killRequested_ = true;
   }
   return killRequested_;
+}
+
+void Console::lookAround() {
+  constexpr int kMaxStride = 1024;
+  const auto now = std::chrono::steady_clock::now();
+  const auto since = now - lastLook_;
+  lastLook_ = now;
+  if (since < std::chrono::milliseconds(1)) {
+    lookStride_ = std::min(2 * lookStride_, kMaxStride);
+  } else if (since > std::chrono::milliseconds(10)) {
+    lookStride_ = std::max(lookStride_ / 2, 1);
+  }
+  pollsUntilLook_ = lookStride_;
+  if ((dirty_ || surface_) && now - lastPresent_ >= std::chrono::milliseconds(50)) flush();
 }
 
 void Console::stop(std::string_view stopText, int status) {

@@ -71,6 +71,10 @@ class ConsoleBackend {
   // taken here. A scripted backend hands out only keys that are really waiting (typed
   // ahead, or a Ctrl-K next in its stream) so that polling never eats the script.
   virtual key::Code readKeyWhileBusy() { return readKey(false); }
+  // Whether readKeyWhileBusy costs no more than a look into memory (a script, a test's
+  // keyboard): then every poll asks it, so that a scripted Ctrl-K is seen at the next poll.
+  // Otherwise (a terminal, a window) polls ask only now and then (Console::LKILL).
+  virtual bool keysInMemory() const { return false; }
   // Text written through the teletype service at (row, col), for transcripts: each run of
   // characters that lands on one row, the bell character (7) kept where it was written.
   virtual void textWritten(int /*row*/, int /*col*/, std::string_view /*text*/) {}
@@ -207,6 +211,12 @@ class Console {
   Attr clearAttr_ = 0x07;
   int textColour_ = 15;
   bool killRequested_ = false, killDisabled_ = true;
+  // The stop poll's look at the clock, the screen and a real keyboard, every lookStride_
+  // polls (see LKILL).
+  bool keysInMemory_ = false;
+  int pollsUntilLook_ = 1, lookStride_ = 1;
+  std::chrono::steady_clock::time_point lastLook_{};
+  void lookAround();
   struct Slot;
   std::unique_ptr<std::array<Slot, kWindowSlots>> slots_;
   bool lastMessageShown_ = false;

@@ -57,6 +57,7 @@ class MemoryBackend : public ConsoleBackend {
   void present(const TextGrid& grid, const Surface* graphics) override;
   key::Code readKey(bool wait) override;
   key::Code readKeyWhileBusy() override;
+  bool keysInMemory() const override { return true; }
   void textWritten(int row, int col, std::string_view text) override;
   void sound(int cycles, int delay) override { sounds.emplace_back(cycles, delay); }
   long hundredthsOfDay() override { return clock_; }

@@ -59,6 +59,7 @@ class ScriptBackend : public ConsoleBackend {
   void present(const TextGrid& grid, const Surface* graphics) override;
   key::Code readKey(bool wait) override;
   key::Code readKeyWhileBusy() override { return keys_.pollWhileBusy(); }
+  bool keysInMemory() const override { return true; }
   void textWritten(int row, int col, std::string_view text) override;
   void sound(int, int) override {}
   long hundredthsOfDay() override;
