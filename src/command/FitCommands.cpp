@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "command/CommandLoop.h"
 #include "command/CommandRegistry.h"
 #include "command/RunState.h"
+#include "console/FileSystem.h"
 #include "data/DataSetFileIO.h"
 #include "data/DataSetOps.h"
 #include "fit/Batch.h"
@@ -72,12 +74,30 @@ LoopEntry analyzeCommand(RunState& rs) {
   return LoopEntry::Top;
 }
 
-// A file name as the directory of processed files keeps it: completed, upper case.
-std::string fileKey(RunState& rs, FixedText<16> name) {
-  FLEXT(rs.console, rs.file.defaultDrive, name, "VLD");
-  std::string key = name.trimmed();
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return key;
+// The completed name of a chain, as OPNRFL would open it; empty when the name is refused.
+std::string completedName(RunState& rs, FixedText<16> name) {
+  for (char& c : name.c) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!FLEXT(rs.console, rs.file.defaultDrive, name.trimmed(), "VLD", name)) return {};
+  return name.trimmed();
+}
+
+// The host file a program name stands for, so that two spellings of one file (a drive or
+// none, a link) are known as the same file.
+std::string hostKey(RunState& rs, const std::string& programName) {
+  const ResolvedPath rp = rs.console.files().resolve(programName);
+  if (rp.code != fserr::ok) return {};
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(rp.path, ec);
+  return (ec ? rp.path : canonical).string();
+}
+
+// A chain name as the user can read it: control characters shown as blanks.
+std::string shownName(const FixedText<16>& name) {
+  std::string s = name.str();
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = ' ';
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
 }
 
 // Fits the submitted data sets of the open file. Returns false when Ctrl-K stopped a fit:
@@ -87,7 +107,11 @@ bool batchFile(RunState& rs) {
   const FixedText<10> getWord("GET"), replaceWord("REPLACE");
   for (int i = 0; i < rs.file.dirCount && i < kMaxDataSets; ++i) {
     rs.cmdName = rs.file.dirName[i];
-    FILEIO(fctx, rs.cmdName, getWord);
+    if (!FILEIO(fctx, rs.cmdName, getWord)) {
+      // What is in memory now belongs to another data set: nothing is fitted or stored.
+      rs.console.writeLine(" " + rs.cmdName.str() + " NOT READ -- SKIPPED");
+      continue;
+    }
     if (rs.flags.submitted) {
       rs.flags.modelComputed = rs.flags.resolutionValid = false;
       const bool equivalence = rs.flags.equivRequested;
@@ -124,20 +148,37 @@ LoopEntry batchCommand(RunState& rs) {
   }
   // Files done in this batch: a chain that leads back to one of them ends the batch.
   std::vector<std::string> done;
+  std::string chainedTo;  // the completed name of the chain being followed, if any
+  auto cannotFollow = [&](const std::string& shown) {
+    rs.console.writeLine(" CANNOT FOLLOW THE CHAIN TO \"" + shown + "\" -- BATCH ENDED");
+  };
   for (;;) {
     FileContext fctx = rs.fileContext();
+    fctx.mayCreate = false;
     OPNRFL(fctx, rs.cmdFile, false);
     rs.console.writeLine("");
     rs.flags.pauseBeforeMenu = rs.flags.menuMode;
-    if (!rs.file.fileOpen || rs.file.dirCount <= 0) return LoopEntry::Top;
-    done.push_back(fileKey(rs, rs.file.fileName));
-    if (!batchFile(rs) || rs.file.chainName.blank()) break;
-    const std::string next = fileKey(rs, rs.file.chainName);
-    if (std::find(done.begin(), done.end(), next) != done.end()) {
-      rs.console.writeLine(" CHAIN LEADS BACK TO " + next + " -- BATCH ENDED");
+    if (!chainedTo.empty() && (!rs.file.fileOpen || rs.file.fileName.trimmed() != chainedTo)) {
+      // Whatever is still open is not the file the chain names.
+      rs.file.unit.close();
+      rs.file.fileOpen = false;
+      cannotFollow(chainedTo);
       break;
     }
-    rs.cmdFile.assign(rs.file.chainName.view());
+    if (!rs.file.fileOpen || rs.file.dirCount <= 0) return LoopEntry::Top;
+    done.push_back(hostKey(rs, rs.file.fileName.trimmed()));
+    if (!batchFile(rs) || rs.file.chainName.blank()) break;
+    chainedTo = completedName(rs, rs.file.chainName);
+    if (chainedTo.empty()) {
+      cannotFollow(shownName(rs.file.chainName));
+      break;
+    }
+    const std::string next = hostKey(rs, chainedTo);
+    if (std::find(done.begin(), done.end(), next) != done.end()) {
+      rs.console.writeLine(" CHAIN LEADS BACK TO " + chainedTo + " -- BATCH ENDED");
+      break;
+    }
+    rs.cmdFile.assign(chainedTo);
   }
   rs.flags.pauseBeforeMenu = rs.flags.menuMode;
   return LoopEntry::Top;

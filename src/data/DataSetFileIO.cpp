@@ -118,6 +118,11 @@ void openResolved(FileContext& ctx, const std::string& hostPath, bool known) {
     cannotOpen(ctx);
     return;
   }
+  if (!ctx.mayCreate) {
+    fileMessage(ctx, " FILE " + f.fileName.trimmed() + " DOES NOT EXIST.");
+    f.dirCount = 0;
+    return;
+  }
   if (!ctx.console.askYesNo("FILE " + f.fileName.str() + " DOES NOT EXIST.;CREATE FILE?")) {
     f.fileOpen = false;
     f.dirCount = 0;
@@ -266,7 +271,7 @@ std::int16_t ICAT(FileContext& ctx, const FixedText<8>& name) {
   return 0;
 }
 
-void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation) {
+bool FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation) {
   enum class Op { Get, Save, Submit, Replace } op;
   if (matches(operation, "Get"))
     op = Op::Get;
@@ -278,7 +283,7 @@ void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
     op = Op::Replace;
   else {
     fileMessage(ctx, "INVALID OPRAND \"" + operation.str() + "\".");
-    return;
+    return false;
   }
   if (op != Op::Get) {
     name = ctx.ds.dataSetName;
@@ -286,21 +291,21 @@ void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
     // would be lost from the directory when the file is next opened.
     if (name == kEmptySlotName) {
       fileMessage(ctx, " " + name.str() + " MARKS AN EMPTY SLOT -- DATA NOT SAVED. RENAME FIRST");
-      return;
+      return false;
     }
     // Nor under a name with control characters: the file would read as damaged.
     if (!printableName(name)) {
       fileMessage(ctx, " ILLEGAL DATA SET NAME -- DATA NOT SAVED. RENAME FIRST");
-      return;
+      return false;
     }
   }
   int i = ICAT(ctx, name);
   DataSetFile& f = ctx.file;
   bool newSlot = false;
-  if (!f.fileOpen) return;
+  if (!f.fileOpen) return false;
   if (op == Op::Get && f.dirCount == 0) {
     fileMessage(ctx, " FILE EMPTY");
-    return;
+    return false;
   }
   if (i == 0) {
     if (op == Op::Get) {
@@ -314,11 +319,11 @@ void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
         }
       }
       pause(ctx);
-      return;
+      return false;
     }
     if (f.dirCount >= kMaxDataSets) {
       fileMessage(ctx, " FILE FULL -- DATA NOT SAVED");
-      return;
+      return false;
     }
     ++f.dirCount;
     i = f.dirCount;
@@ -326,17 +331,18 @@ void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
     newSlot = true;
   } else if (op == Op::Save) {
     fileMessage(ctx, " " + name.str() + " ALREADY PERMANENT. RENAME OR REPLACE");
-    return;
+    return false;
   }
   if (op == Op::Get) {
-    if (!fetchSlot(ctx, i)) fileMessage(ctx, "READ ERROR IN VLD FILE.");
-    return;
+    if (fetchSlot(ctx, i)) return true;
+    fileMessage(ctx, "READ ERROR IN VLD FILE.");
+    return false;
   }
   const bool submit = op == Op::Submit;
   const auto slot = static_cast<std::size_t>(i - 1);
   if (storeSlot(ctx, i, submit)) {
     f.dirSubmitted[slot] = submit;
-    return;
+    return true;
   }
   // The directory keeps telling what the file holds. Part 1 goes last, so a failed store
   // into a new slot usually leaves the slot empty on the disk; were its name kept here,
@@ -352,6 +358,7 @@ void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
     --f.dirCount;
   }
   fileMessage(ctx, "WRITE ERROR IN VLD FILE.");
+  return false;
 }
 
 void OPNRFL(FileContext& ctx, FixedText<16>& name, bool chain) {

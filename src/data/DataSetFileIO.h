@@ -31,11 +31,15 @@ struct FileContext {
   Console& console;
   Keyboard& kb;  // the rest of the command line (OPNRFL takes the next word as file name)
   FileNameDialog askFileName = nullptr;
+  // OPNRFL offers to create a file that does not exist. BATCH never does: a name it takes
+  // from a file's header may name anything.
+  bool mayCreate = true;
 };
 
 // operation: a 10-character word matched against "Get", "SAve", "SUbmit", "Replace". For
-// the three store operations name is first set to dataSetName. Outcome on the console.
-void FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation);
+// the three store operations name is first set to dataSetName. Outcome on the console;
+// true when the data set was fetched or stored.
+bool FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation);
 
 // Index 1..dirCount of name in the directory, 0 when absent. With no file open it first
 // asks for one (OPNRFL with a blank name) and gives 0 if still none is open.

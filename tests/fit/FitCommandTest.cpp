@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
+#include "../support/Deadline.h"
 #include "FitFixture.h"
 #include "command/CommandRegistry.h"
 #include "command/RunState.h"
 #include "console/FileSystem.h"
 #include "data/DataSetFileIO.h"
+#include "data/DataSetRecords.h"
 #include "fit/Batch.h"
 
 namespace veldo::test {
@@ -87,6 +91,18 @@ class FitCommands : public ::testing::Test {
     FileContext f = files();
     FILEIO(f, n, FixedText<10>(op));
   }
+
+  // Overwrites bytes of the file A:<name> from the byte at offset of record n (1-based).
+  void patch(const std::string& name, long record, long offset, const std::string& bytes) {
+    std::fstream f(dir / "a" / name, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((record - 1) * kRecordSize + offset);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string bytesOf(const std::string& name) const {
+    std::ifstream in(dir / "a" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool said(std::string_view text) const { return transcript().find(text) != std::string::npos; }
 
   std::filesystem::path dir;
   MemoryBackend* keys = nullptr;
@@ -198,6 +214,79 @@ TEST_F(FitCommands, BatchFitsSubmittedSetsAlongTheChainAndStopsAtALoop) {
   EXPECT_TRUE(rs->flags.equivalenceValid);
   EXPECT_LE(rs->dataSet.paramLow[1], rs->dataSet.model.param[1]);
   EXPECT_GE(rs->dataSet.paramHigh[1], rs->dataSet.model.param[1]);
+}
+
+// A chain name is what a file's header says, which may be anything: a name the program
+// refuses, a file that is not there, a path outside the data directory. Each ends the
+// batch with a message, at once, and no file is made.
+TEST_F(FitCommands, BatchEndsAtAChainItCannotFollow) {
+  struct Case {
+    const char* what;
+    std::string chain;  // the 16 bytes of the header's chain name
+    const char* message;
+  };
+  const Case cases[] = {
+      {"refused name", "ABCDEFGHIJKLM   ", "CANNOT FOLLOW THE CHAIN"},
+      {"zeroed header", std::string(16, '\0'), "CANNOT FOLLOW THE CHAIN"},
+      {"missing file", "A:NOFILE.VLD    ", "CANNOT FOLLOW THE CHAIN"},
+      {"absolute path", "/etc/PASSWD     ", "CANNOT FOLLOW THE CHAIN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir / "a" / "ONE.VLD");
+    open("A:ONE");
+    farTheis("FIRST");
+    store("SAVE");  // not submitted: only its error line is written
+    rs->file.unit.close();
+    rs->file.fileOpen = false;
+    patch("ONE.VLD", 1, 4, c.chain);
+    const auto before = std::filesystem::directory_iterator(dir / "a");
+    const Outcome o = runWithin(1.0, [&] {
+      keys->transcript.clear();
+      rs->cmdFile.assign("A:ONE");
+      run("BATCH", "");
+      const std::string t = transcript();
+      const auto pos = t.find("FIRST:");
+      const bool ok = pos != std::string::npos && t.find("FIRST:", pos + 1) == std::string::npos &&
+                      said(c.message) && said("BATCH ENDED");
+      if (!ok) std::fprintf(stderr, "%s\n", t.c_str());
+      return ok;
+    });
+    EXPECT_EQ(o, Outcome::Passed);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "a")) {
+      (void)e;
+      ++files;
+    }
+    EXPECT_EQ(files, 1);  // nothing was created
+    EXPECT_FALSE(std::filesystem::exists("/etc/PASSWD.VLD"));
+  }
+}
+
+// A data set of a chained file that cannot be read is reported and skipped: the data set
+// fitted before it is not stored into that file in its place.
+TEST_F(FitCommands, BatchSkipsADataSetItCannotRead) {
+  open("A:ONE");
+  farTheis("FIRST");
+  store("SUBMIT");
+  open("A:TWO", true);  // ONE is chained to TWO
+  farTheis("BROKEN");
+  store("SUBMIT");
+  farTheis("LAST");
+  store("SAVE");
+  rs->file.unit.close();
+  rs->file.fileOpen = false;
+  patch("TWO.VLD", part2Record(1), 80, std::string("\x63\x00", 2));  // nParams 99
+  const std::string two = bytesOf("TWO.VLD");
+  keys->transcript.clear();
+  rs->cmdFile.assign("A:ONE");
+  run("BATCH", "");
+  const std::string t = transcript();
+  EXPECT_NE(t.find("READ ERROR IN VLD FILE."), std::string::npos) << t;
+  EXPECT_NE(t.find(" BROKEN   NOT READ -- SKIPPED"), std::string::npos) << t;
+  EXPECT_NE(t.find("LAST:"), std::string::npos) << t;  // the batch goes on
+  EXPECT_EQ(t.find(" FIRST   :  S:"), t.rfind(" FIRST   :  S:")) << t;  // fitted once
+  EXPECT_TRUE(bytesOf("TWO.VLD") == two) << "TWO.VLD was changed";
 }
 
 TEST_F(FitCommands, CtrlKEndsTheBatch) {
