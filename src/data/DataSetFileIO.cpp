@@ -248,8 +248,8 @@ bool fetchSlot(FileContext& ctx, int i) {
   if (!u.readRecord(part4Record(i), rec)) return false;
   decodePart4(rec, ds);
   ds.nFlowTotal = std::max(ds.nFlowTotal, ds.nFlow);
-  for (const UnitCodeField& u : kUnitCodeFields)
-    if (ds.*u.code < 1 || ds.*u.code > 4) ds.*u.code = 1;
+  for (const UnitCodeField& unit : kUnitCodeFields)
+    if (ds.*unit.code < 1 || ds.*unit.code > 4) ds.*unit.code = 1;
   // Counts outside the tables cannot belong to a stored data set.
   if (ds.nPoints < 0 || ds.nPointsTotal > kMaxPoints || ds.nFlow < 0 || ds.nFlowTotal > kMaxFlow)
     return false;
