@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "forms/WordReader.h"
-#include "forms/Words.h"
+#include "text/Words.h"
 
 namespace veldo {
 

@@ -10,7 +10,7 @@
 #include "command/RunState.h"
 #include "forms/DefaultsFile.h"
 #include "forms/Keyboard.h"
-#include "forms/Words.h"
+#include "text/Words.h"
 
 #ifndef VELDO_VERSION
 #define VELDO_VERSION "unknown"

@@ -6,7 +6,7 @@
 
 #include "command/CommandRegistry.h"
 #include "console/Console.h"
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

@@ -16,7 +16,7 @@
 #include "fit/Batch.h"
 #include "fit/Equivalence.h"
 #include "fit/Inversion.h"
-#include "forms/Words.h"
+#include "text/Words.h"
 #include "model/Calc.h"
 
 namespace veldo {

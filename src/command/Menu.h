@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

@@ -8,7 +8,7 @@
 #include "command/RunState.h"
 #include "data/DataSetOps.h"
 #include "forms/WordReader.h"
-#include "forms/Words.h"
+#include "text/Words.h"
 #include "model/Calc.h"
 #include "model/ForwardLimits.h"
 

@@ -8,7 +8,7 @@
 #include "console/Console.h"
 #include "command/CommandLine.h"
 #include "command/Menu.h"
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "data/DataSet.h"
 #include "data/DataSetFile.h"
 #include "data/DataSetFileIO.h"

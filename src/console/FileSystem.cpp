@@ -10,7 +10,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "console/TextUtil.h"
+#include "text/TextUtil.h"
 
 namespace veldo {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/FileSystem.h"
-#include "console/TextUtil.h"
+#include "text/TextUtil.h"
 
 namespace veldo {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "data/PlotSettings.h"
 
 namespace veldo {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "data/DirectFile.h"
 
 namespace veldo {

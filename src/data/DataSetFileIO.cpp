@@ -9,10 +9,11 @@
 #include "data/FileDialogs.h"
 #include "data/SampleFile.h"
 #include "data/Units.h"
+#include "forms/Answers.h"
 #include "forms/InputState.h"
 #include "forms/LineEditor.h"
 #include "forms/WordReader.h"
-#include "forms/Words.h"
+#include "text/Words.h"
 
 namespace veldo {
 

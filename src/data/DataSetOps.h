@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/Console.h"
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "data/DataSet.h"
 #include "data/RunFlags.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "data/DataSet.h"
 #include "data/DirectFile.h"
 #include "data/RunFlags.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "data/DataSetFileIO.h"
 
 namespace veldo {

@@ -12,7 +12,7 @@
 #include "data/DataSetFileIO.h"
 #include "data/FileDialogs.h"
 #include "forms/InputState.h"
-#include "forms/Words.h"
+#include "text/Words.h"
 
 namespace veldo {
 

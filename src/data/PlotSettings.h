@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "data/DirectFile.h"
 
 namespace veldo {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "forms/Keyboard.h"
-#include "forms/Words.h"
+#include "text/Words.h"
 
 namespace veldo {
 

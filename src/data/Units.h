@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "console/Console.h"
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "data/DataSet.h"
 
 namespace veldo {

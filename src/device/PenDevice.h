@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

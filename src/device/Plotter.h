@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "device/Pen.h"
 
 namespace veldo {

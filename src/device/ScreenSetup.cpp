@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "device/Pen.h"
 #include "forms/DefaultsFile.h"
 #include "forms/Fields.h"

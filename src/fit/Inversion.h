@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "fit/FitScreen.h"
 #include "fit/InvWork.h"
 #include "model/Calc.h"

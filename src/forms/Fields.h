@@ -12,25 +12,17 @@
 #include <string_view>
 
 #include "console/Console.h"
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "forms/InputState.h"
+#include "text/FieldText.h"
 
 namespace veldo {
-
-// Unknown values: the words NONE or UNKNOWN store these; values from the "shown" limit on
-// are written as "NONE" and are exempt from range checks.
-constexpr float kUnknownReal = 1.0e20f;
-constexpr float kNoneShownReal = 1.0e10f;
-constexpr std::int16_t kUnknownInt = 30000;
-constexpr int kNoneShownInt = 10000;
 
 enum class FieldEntry {
   Strip,       // typing replaces the field (through the input strip on the text screen)
   InPlace,     // edit the value the field shows, left-justified first
   StripRight,  // as Strip, with the strip to the right of the field on the same row
 };
-
-enum class FieldAlign { Right, Centre };
 
 // Paints the non-blank part of the 80-character text on row 2 x line with screenColors(2)
 // and writes "Press <return> to keep present Type or" at row 20, column 17.
@@ -60,17 +52,10 @@ void GETSTR(Keyboard& kb, int row, int col, FixedText<N>& text,
 // Yes/no field of 3 characters; the strip is always right of the field.
 void GETANS(Keyboard& kb, int row, int col, bool& answer);
 
-// The compact number forms, exactly width characters (right-justified or centred).
-std::string FPNTXT(float value, int width, FieldAlign align = FieldAlign::Right);
-std::string INTTXT(int ivalue, int width);
-
 // Write a value into the field at (row, col).
 void FPNOUT(Console& console, int row, int col, float value, int width,
             FieldAlign align = FieldAlign::Right);
 void INTOUT(Console& console, int row, int col, int ivalue, int width);
 void NOYES(Console& console, int row, int col, bool answer);  // "YES" or "NO "
-
-// Blanks the trailing occurrences of ch in str; returns the length that remains.
-int NTRAIL(std::span<char> str, char ch);
 
 }  // namespace veldo

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "console/Console.h"
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "console/Console.h"
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

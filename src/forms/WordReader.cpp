@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "console/TextUtil.h"
+#include "text/TextUtil.h"
 #include "forms/LineEditor.h"
-#include "forms/Words.h"
+#include "text/Words.h"
 
 namespace veldo {
 

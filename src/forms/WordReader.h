@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "forms/InputState.h"
 
 namespace veldo {

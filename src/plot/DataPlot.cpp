@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/Units.h"
-#include "forms/Words.h"
+#include "text/Words.h"
 #include "data/Sort.h"
 #include "plot/AxisMapping.h"
 #include "plot/AxisScaling.h"

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "forms/Fields.h"
+#include "text/FieldText.h"
 #include "plot/NumberText.h"
 #include "plot/Symbol.h"
 

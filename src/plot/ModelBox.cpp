@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/Units.h"
-#include "forms/Words.h"
+#include "text/Words.h"
 #include "plot/DataPlot.h"
 #include "plot/NumberText.h"
 #include "plot/Plate.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/TextUtil.h"
+#include "text/TextUtil.h"
 #include "plot/NumberText.h"
 
 namespace veldo::plottext {

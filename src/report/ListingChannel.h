@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "report/PrintOutput.h"
 
 namespace veldo {

@@ -1,7 +1,7 @@
 #include "report/ReportLine.h"
 
 #include "data/Units.h"
-#include "forms/Words.h"
+#include "text/Words.h"
 
 namespace veldo {
 

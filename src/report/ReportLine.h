@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "report/Listing.h"
 
 namespace veldo {

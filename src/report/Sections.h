@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/FixedText.h"
+#include "text/FixedText.h"
 #include "data/DataSet.h"
 #include "data/RunFlags.h"
 #include "report/Listing.h"

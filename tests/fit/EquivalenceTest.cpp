@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FitFixture.h"
-#include "forms/Fields.h"
+#include "text/FieldText.h"
 #include "forms/InputState.h"
 
 namespace veldo::test {

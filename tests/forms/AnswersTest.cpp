@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FormsFixture.h"
-#include "forms/Words.h"
+#include "forms/Answers.h"
 
 namespace veldo {
 namespace {

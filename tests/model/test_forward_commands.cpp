@@ -14,7 +14,7 @@
 #include "console/KeyNames.h"
 #include "console/MemoryBackend.h"
 #include "data/DataSetOps.h"
-#include "forms/Fields.h"
+#include "text/FieldText.h"
 
 namespace veldo {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "console/FixedText.h"
-#include "forms/Words.h"
+#include "text/FixedText.h"
+#include "text/Words.h"
 
 namespace veldo {
 namespace {

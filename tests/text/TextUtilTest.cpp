@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "console/TextUtil.h"
+#include "text/TextUtil.h"
 
 namespace veldo {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/TextUtil.h"
+#include "text/TextUtil.h"
 
 #include <algorithm>
 #include <bit>
