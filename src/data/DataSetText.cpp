@@ -341,8 +341,8 @@ class Reader {
       std::copy(r.begin(), r.end(), (k == "param-low" ? ds_.paramLow : ds_.paramHigh).begin());
     } else if (k == "eq-model") {
       auto r = reals(v, 2, kMaxModelParams + 1, k);
-      int m = static_cast<int>(r[0]);
-      if (m < 1 || m > 2 * kMaxModelParams || static_cast<float>(m) != r[0])
+      int m = 0;
+      if (!wholeNumber(r[0], 1, 2 * kMaxModelParams, m))
         fail("eq-model: MODEL NUMBER 1 TO 8 EXPECTED FIRST");
       std::copy(r.begin() + 1, r.end(), ds_.eqModel[static_cast<std::size_t>(m - 1)].begin());
     } else if (k == "eq-error") {
@@ -399,9 +399,9 @@ class Reader {
     } else if (k == "reserved") {
       auto r = reals(v, 2, 2, k);
       ds_.reservedReal = r[0];
-      if (r[1] < 0 || r[1] > 255 || static_cast<float>(static_cast<int>(r[1])) != r[1])
-        fail("reserved: THE BYTE MUST BE 0 TO 255");
-      ds_.reservedByte = static_cast<std::uint8_t>(r[1]);
+      int byte = 0;
+      if (!wholeNumber(r[1], 0, 255, byte)) fail("reserved: THE BYTE MUST BE 0 TO 255");
+      ds_.reservedByte = static_cast<std::uint8_t>(byte);
     } else if (k == "points") {
       auto n = ints(v, 2, k);
       if (n[0] < 0 || n[0] > n[1] || n[1] > kMaxPoints)
@@ -425,8 +425,8 @@ class Reader {
     } else if (k == "spare-point" || k == "spare-flow") {
       const bool pt = k == "spare-point";
       auto r = reals(v, pt ? 4 : 3, pt ? 4 : 3, k);
-      int i = static_cast<int>(r[0]);
-      if (i < 1 || i > 60 || static_cast<float>(i) != r[0]) fail(k + ": INDEX 1 TO 60 EXPECTED FIRST");
+      int i = 0;
+      if (!wholeNumber(r[0], 1, 60, i)) fail(k + ": INDEX 1 TO 60 EXPECTED FIRST");
       auto s = static_cast<std::size_t>(i - 1);
       if (pt) {
         ds_.obsTime[s] = r[1];
@@ -473,10 +473,18 @@ class Reader {
   }
 
  private:
+  // Whether f is a whole number from lo to hi, put into out. The range is checked before
+  // the conversion: converting NaN, an infinity or a value beyond the integer's range is
+  // undefined.
+  static bool wholeNumber(float f, int lo, int hi, int& out) {
+    if (!std::isfinite(f) || f < static_cast<float>(lo) || f > static_cast<float>(hi)) return false;
+    out = static_cast<int>(f);
+    return static_cast<float>(out) == f;
+  }
   std::int16_t toInt16(float f, std::string_view key) const {
-    if (f < -32768 || f > 32767 || static_cast<float>(static_cast<int>(f)) != f)
-      fail(std::string(key) + ": AN INTEGER EXPECTED");
-    return static_cast<std::int16_t>(f);
+    int n = 0;
+    if (!wholeNumber(f, -32768, 32767, n)) fail(std::string(key) + ": AN INTEGER EXPECTED");
+    return static_cast<std::int16_t>(n);
   }
   DataSet& ds_;
   RunFlags& flags_;

@@ -186,7 +186,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"# nothing\n", 1, "NO OBSERVATIONS"},
         BadCase{"title one\ntitle two\n1 0.1\n", 2, "NEITHER"},
         BadCase{"format: VELDO-1\npoints: 3 3\ndata:\n1 0.1 0\n", 4, "SAYS 3 ROWS, 1 FOUND"},
-        BadCase{"format: VELDO-1\npoints: 5 3\ndata:\n", 2, "ACTIVE <= TOTAL"}));
+        BadCase{"format: VELDO-1\npoints: 5 3\ndata:\n", 2, "ACTIVE <= TOTAL"},
+        // Numbers that are not integers at all, where an integer is wanted.
+        BadCase{"format: VELDO-1\neq-model: NaN 0 0\n", 2, "MODEL NUMBER 1 TO 8"},
+        BadCase{"format: VELDO-1\neq-model: NONE 0 0\n", 2, "MODEL NUMBER 1 TO 8"},
+        BadCase{"format: VELDO-1\neq-model: 1e20 0 0\n", 2, "MODEL NUMBER 1 TO 8"},
+        BadCase{"format: VELDO-1\neq-model: -inf 0 0\n", 2, "MODEL NUMBER 1 TO 8"},
+        BadCase{"format: VELDO-1\nspare-point: nan 1 1 1\n", 2, "INDEX 1 TO 60"},
+        BadCase{"format: VELDO-1\nspare-flow: 3e9 1 1\n", 2, "INDEX 1 TO 60"},
+        BadCase{"format: VELDO-1\naxes: 1 1 nan 1 0 0 1 1 1 1\n", 2, "AN INTEGER EXPECTED"},
+        BadCase{"format: VELDO-1\nflow-axis: 1 inf 0 1 1\n", 2, "AN INTEGER EXPECTED"},
+        BadCase{"format: VELDO-1\nreserved: 0 nan\n", 2, "THE BYTE MUST BE 0 TO 255"}));
 
 TEST(DataSetText, MoreThanSixtyRowsAreRefused) {
   std::string t;
