@@ -117,8 +117,12 @@ void CALC(ForwardContext& ctx) {
   ProgressMessage progress(console, flags.equivRequested, ctx.selectPenColour);
   progress.show();
 
-  if (ctx.settings.splineAll) {
+  // The table serves only a calculation that reads it: the Theis function is always
+  // evaluated directly, and building a table for it would cost a third of its time.
+  if (s.useTable) {
     if (!buildModelTable(ds, s, model, ctx.settings, ctx.table, aborted)) return;
+  } else if (ctx.settings.splineAll && aborted()) {
+    return;  // where the table's first poll would have stopped it
   }
 
   const float rs = s.responseScale;

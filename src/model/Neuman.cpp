@@ -180,18 +180,36 @@ bool hyperbolicTerm(double y, const PenetrationGeometry& g, const Heights& h, co
   return true;
 }
 
+// Starting value of the n-th root of sigma gamma sin gamma + (gamma^2 + y^2) cos gamma.
+// With gamma = (n - 1/2) pi + delta the equation reads tan delta = sigma gamma /
+// (gamma^2 + y^2), a contraction for delta from 0 (its slope is below sigma / (gamma^2 +
+// y^2)); three rounds of it put the start within about 1e-10 of the root for the usual
+// sigma, so that Newton's method below needs one step where it needed two or three from
+// (n - 1/2) pi. The start depends on n, y and sigma only, so every evaluation finds the
+// same root whatever it computed before (kept roots and fresh ones agree to the bit).
+double rootStart(int n, double y2, double sigma) {
+  const double base = (n - 0.5) * kPi;
+  double delta = 0.0;
+  for (int round = 0; round < 3; ++round) {
+    const double g = base + delta;
+    const double x = sigma * g / (g * g + y2);
+    // atan x by its series where that is exact to double precision, else the library's
+    const double x2 = x * x;
+    delta = x < 0.01 ? x * (1.0 - x2 * (1.0 / 3.0 - x2 * (0.2 - x2 * (1.0 / 7.0)))) : std::atan(x);
+  }
+  return base + delta;
+}
+
 // un: the n-th root of sigma gamma sin gamma + (gamma^2 + y^2) cos gamma and its factors.
 bool rootTerm(int n, double y, const PenetrationGeometry& g, const Heights& h, const AbortPoll& aborted, ModeTerm& t) {
   const double sigma = g.nSigma, y2 = y * y;
   const double d = g.nPumpTop, l = g.nPumpBottom;
-  double gam = (n - 0.5) * kPi + 1.0e-11;
-  double sn = 1.0, cn = -1.0e-11;
+  double gam = rootStart(n, y2, sigma);
+  double sn = 0.0, cn = 0.0;
   for (int it = 0; it < C::nNewtonMax; ++it) {
     if (aborted()) return false;
-    if (n > 1 || it > 0) {
-      sn = std::sin(gam);
-      cn = std::cos(gam);
-    }
+    sn = std::sin(gam);
+    cn = std::cos(gam);
     const double f = sigma * gam * sn + (gam * gam + y2) * cn;
     const double fp = (sigma + 2.0) * gam * cn + (sigma - gam * gam - y2) * sn;
     const double step = f / fp;
@@ -200,15 +218,17 @@ bool rootTerm(int n, double y, const PenetrationGeometry& g, const Heights& h, c
   }
   sn = std::sin(gam);
   cn = std::cos(gam);
+  // A screen end or a pumping screen end at the top of the aquifer (height 1) has sin gamma.
+  auto sinAt = [&](double height) { return height == 1.0 ? sn : std::sin(gam * height); };
   const double po = h.piezometer ? std::cos(gam * h.hPiezo)
-                                 : (std::sin(gam * h.hTop) - std::sin(gam * h.hBottom)) / (h.screenLen * gam);
+                                 : (sinAt(h.hTop) - sinAt(h.hBottom)) / (h.screenLen * gam);
   double pp;
   if (l == 0.0) {
     pp = gam * cn / sn;
   } else if (d == 0.0 && l == 1.0) {
     pp = 1.0;
   } else {
-    pp = (std::sin(gam * (1.0 - d)) - std::sin(gam * (1.0 - l))) / ((l - d) * sn);
+    pp = (sinAt(1.0 - d) - sinAt(1.0 - l)) / ((l - d) * sn);
   }
   const double gn2 = gam * gam;
   t.factor = pp * po;

@@ -332,7 +332,8 @@ TEST_F(CalcModels, CtrlKIsPolledAtEveryTablePointObservationAndRateStep) {
       console->LKILL(1);
       calc();
       ASSERT_TRUE(flags.modelComputed);
-      long expected = spline ? table.nSpline : 0;
+      // The Theis function reads no table, so none is built; one poll stands for its polls.
+      long expected = spline ? 1 : 0;
       for (int i = 0; i < ds.nPointsTotal; ++i) {
         expected += 1;
         if (code[0] == 'V') {
