@@ -60,6 +60,7 @@ void registerModelCommands(CommandRegistry&);   // FORWARD MODEL TRANSFER (Model
 void registerFitCommands(CommandRegistry&);     // INVERT ANALYZE BATCH (FitCommands.cpp)
 void registerPlotCommands(CommandRegistry&);    // VIEW ASSIGN (PlotCommands.cpp)
 void registerMenu(CommandRegistry&);            // the menu the program starts in (Menu.cpp)
+void registerServiceCommands(CommandRegistry&); // HELP SET SHELL (ServiceCommands.cpp)
 
 inline void registerAllCommands(CommandRegistry& r) {
   registerLoopCommands(r);
@@ -69,6 +70,7 @@ inline void registerAllCommands(CommandRegistry& r) {
   registerFitCommands(r);
   registerPlotCommands(r);
   registerMenu(r);
+  registerServiceCommands(r);
 }
 
 }  // namespace veldo

@@ -1,6 +1,7 @@
 #include "console/Console.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "console/ConsoleSlot.h"
@@ -322,12 +323,55 @@ void Console::flush() {
 }
 
 int Console::runProgram(const std::vector<std::string>& argv) {
+  if (terminalReleased_) return FileSystem::runProgram(argv);
   backend_->suspend();
   const int status = FileSystem::runProgram(argv);
   backend_->resume();
   dirty_ = true;
   flush();
   return status;
+}
+
+void Console::releaseTerminal() {
+  if (terminalReleased_) return;
+  flush();
+  backend_->suspend();
+  terminalReleased_ = true;
+}
+
+void Console::reclaimTerminal() {
+  if (!terminalReleased_) return;
+  terminalReleased_ = false;
+  backend_->resume();
+  dirty_ = true;
+  flush();
+}
+
+void Console::terminalWrite(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void Console::terminalWriteError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+bool Console::terminalReadLine(std::string& line) {
+  line.clear();
+  for (;;) {
+    const int c = std::fgetc(stdin);
+    if (c == EOF) {
+      std::clearerr(stdin);
+      return !line.empty();
+    }
+    if (c == '\n') return true;
+    if (c != '\r') line.push_back(static_cast<char>(c));
+  }
+}
+
+int Console::runProgramCollecting(const std::vector<std::string>& argv, std::string& output) {
+  return FileSystem::runProgramCollecting(argv, output);
 }
 
 // Polling loops and long computations show their progress now and then without

@@ -150,6 +150,23 @@ class Console {
   // could not be started.
   int runProgram(const std::vector<std::string>& argv);
 
+  // --- the command shell's dialogue (SHELL) ---------------------------------------
+  // Whether the user sits at a terminal that can be handed over for a line dialogue.
+  bool hasTerminal() const { return backend_->interactive(); }
+  // Hands the terminal over in its normal state for a while: terminalWrite and
+  // terminalReadLine then talk to it line by line and runProgram runs on it as it is.
+  // reclaimTerminal takes it back and shows the screen again.
+  void releaseTerminal();
+  void reclaimTerminal();
+  void terminalWrite(std::string_view text);       // standard output
+  void terminalWriteError(std::string_view text);  // standard error
+  // A line typed on the released terminal, without its line end; false at end of input.
+  bool terminalReadLine(std::string& line);
+  // Runs a program with an empty input, its output (standard output and error) collected
+  // into output, for a run without a terminal. Returns its exit status, -1 when it could
+  // not be started.
+  int runProgramCollecting(const std::vector<std::string>& argv, std::string& output);
+
   // --- keyboard, clock and sound --------------------------------------------------
   key::Code keyNoWait();
   key::Code waitKey();  // blocks; shows the grid first
@@ -220,6 +237,7 @@ class Console {
   struct Slot;
   std::unique_ptr<std::array<Slot, kWindowSlots>> slots_;
   bool lastMessageShown_ = false;
+  bool terminalReleased_ = false;
   bool dirty_ = true;
   std::chrono::steady_clock::time_point lastPresent_{};
   enum class MessageForm { Plain, Quiet, YesNo, YesNoDefault, Choice };

@@ -106,12 +106,17 @@ class FileSystem {
   // A job on the spooler; nullptr when there is no spooler or it cannot be started.
   std::unique_ptr<PrintJob> openPrinter() const;
 
-  // The command interpreter: COMSPEC, else SHELL, else /bin/sh; with a command it is
-  // run as interpreter -c command, without one interactively.
+  // The command interpreter: SHELL, else /bin/sh; with a command it is run as
+  // interpreter -c command (the command one argument, never re-read by another shell),
+  // without one interactively.
   std::vector<std::string> shellCommand(std::string_view command) const;
   // Runs a program (argv[0] looked up on PATH) without a shell and waits for it. Returns its
   // exit status, or -1 when it could not be started.
   static int runProgram(const std::vector<std::string>& argv);
+  // The same with an empty standard input, its standard output and error collected into
+  // output (the first maxOutput bytes of them), for a run without a terminal.
+  static int runProgramCollecting(const std::vector<std::string>& argv, std::string& output,
+                                  std::size_t maxOutput = std::size_t(1) << 20);
 
  private:
   std::optional<std::string> getenv(const std::string& name) const { return env_(name); }

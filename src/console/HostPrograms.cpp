@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -118,11 +119,10 @@ std::unique_ptr<PrintJob> FileSystem::openPrinter() const {
 }
 
 std::vector<std::string> FileSystem::shellCommand(std::string_view command) const {
+  // The user's own interpreter; COMSPEC is not asked: on this system it would name a DOS
+  // interpreter left in the environment by an emulator, if anything.
   std::string interpreter = "/bin/sh";
-  if (auto c = getenv("COMSPEC"); c && !c->empty())
-    interpreter = *c;
-  else if (auto s = getenv("SHELL"); s && !s->empty())
-    interpreter = *s;
+  if (auto s = getenv("SHELL"); s && !s->empty()) interpreter = *s;
   std::vector<std::string> argv{interpreter};
   const std::string_view cmd = trimField(command);
   if (!cmd.empty()) {
@@ -132,35 +132,103 @@ std::vector<std::string> FileSystem::shellCommand(std::string_view command) cons
   return argv;
 }
 
-int FileSystem::runProgram(const std::vector<std::string>& args) {
-  if (args.empty()) return -1;
-  std::vector<char*> argv = argvOf(args);
-  // The program being run gets the keyboard's Ctrl-C; we wait for it undisturbed.
-  struct sigaction ignore {}, oldInt {}, oldQuit {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGQUIT, SIG_DFL);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  int result = -1;
-  if (pid > 0) {
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+namespace {
+
+// A child program started with the keyboard's Ctrl-C going to it alone, until it is waited
+// for. Whether it could be started at all is told apart from a program that exits with 127
+// by a pipe that the child closes by starting.
+class Child {
+ public:
+  // input and output: descriptors for its standard input and for its standard output and
+  // error, -1 to keep ours. output is closed here once the child has it.
+  Child(const std::vector<std::string>& args, int input, int output) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInt_);
+    sigaction(SIGQUIT, &ignore, &oldQuit_);
+    if (args.empty() || pipe2(failed_, O_CLOEXEC) != 0) {
+      if (output >= 0) ::close(output);
+      return;
     }
-    if (WIFEXITED(status)) result = WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
-    else result = 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    std::vector<char*> argv = argvOf(args);
+    pid_ = fork();
+    if (pid_ == 0) {
+      ::close(failed_[0]);
+      signal(SIGINT, SIG_DFL);
+      signal(SIGQUIT, SIG_DFL);
+      if (input >= 0) dup2(input, STDIN_FILENO);
+      if (output >= 0) {
+        dup2(output, STDOUT_FILENO);
+        dup2(output, STDERR_FILENO);
+      }
+      execvp(argv[0], argv.data());
+      const int e = errno;
+      while (::write(failed_[1], &e, sizeof e) < 0 && errno == EINTR) {
+      }
+      _exit(127);
+    }
+    ::close(failed_[1]);
+    failed_[1] = -1;
+    if (output >= 0) ::close(output);
   }
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
-  return result;
+  ~Child() {
+    if (failed_[0] >= 0) ::close(failed_[0]);
+    if (failed_[1] >= 0) ::close(failed_[1]);
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGQUIT, &oldQuit_, nullptr);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // Its exit status, -1 when it could not be started.
+  int wait() {
+    if (pid_ <= 0) return -1;
+    int e = 0;
+    ssize_t n;
+    while ((n = ::read(failed_[0], &e, sizeof e)) < 0 && errno == EINTR) {
+    }
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (n > 0) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int failed_[2] = {-1, -1};
+  struct sigaction oldInt_ {}, oldQuit_ {};
+};
+
+}  // namespace
+
+int FileSystem::runProgram(const std::vector<std::string>& args) {
+  Child child(args, -1, -1);
+  return child.wait();
+}
+
+int FileSystem::runProgramCollecting(const std::vector<std::string>& args, std::string& output,
+                                     std::size_t maxOutput) {
+  output.clear();
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return -1;
+  const int none = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  Child child(args, none, out[1]);
+  if (none >= 0) ::close(none);
+  // Read to the end while it runs, so that it never blocks on a full pipe; what comes past
+  // maxOutput is read and dropped.
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(out[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    const std::size_t room = maxOutput > output.size() ? maxOutput - output.size() : 0;
+    output.append(buf, std::min(room, static_cast<std::size_t>(n)));
+  }
+  ::close(out[0]);
+  return child.wait();
 }
 
 }  // namespace veldo

@@ -28,19 +28,23 @@ bool isFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-std::filesystem::path installedSampleFile(const FileSystem& fs) {
+std::filesystem::path installedShareFile(const FileSystem& fs, std::string_view name) {
   if (std::optional<std::string> dir = fs.environment()("VELDO_SHARE_DIR")) {
-    std::filesystem::path p = std::filesystem::path(*dir) / kSampleFileName;
+    std::filesystem::path p = std::filesystem::path(*dir) / name;
     return isFile(p) ? p : std::filesystem::path{};
   }
   std::filesystem::path exe = programDirectory();
   if (!exe.empty()) {
-    std::filesystem::path p = exe.parent_path() / "share" / "veldo" / kSampleFileName;
+    std::filesystem::path p = exe.parent_path() / "share" / "veldo" / name;
     if (isFile(p)) return p;
   }
-  std::filesystem::path built = std::filesystem::path(VELDO_INSTALLED_SHARE_DIR) / kSampleFileName;
+  std::filesystem::path built = std::filesystem::path(VELDO_INSTALLED_SHARE_DIR) / name;
   if (std::string_view(VELDO_INSTALLED_SHARE_DIR).size() > 0 && isFile(built)) return built;
   return {};
+}
+
+std::filesystem::path installedSampleFile(const FileSystem& fs) {
+  return installedShareFile(fs, kSampleFileName);
 }
 
 std::filesystem::path userSampleFile(const FileSystem& fs) {

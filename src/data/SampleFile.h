@@ -15,6 +15,9 @@ constexpr std::string_view kSampleFileName = "KELDAR.VLD";
 // beside the program's directory (the build tree and the installed layout both), else the
 // share directory the program was built for. Empty when none exists.
 std::filesystem::path installedSampleFile(const FileSystem& fs);
+// Any file installed with the program (the help file VELDO.HLP), looked for in the same
+// places as the sample; empty when none exists.
+std::filesystem::path installedShareFile(const FileSystem& fs, std::string_view name);
 
 // The user's copy in the data directory (XDG_DATA_HOME/veldo/KELDAR.VLD), copied from the
 // installed sample on first use. Empty when there is neither.

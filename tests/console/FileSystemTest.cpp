@@ -181,14 +181,26 @@ TEST(Printer, JobsGoToTheSpoolerWithoutAShell) {
 
 TEST(Shell, InterpreterChoice) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(FileSystem(FileSystem::mapEnvironment({{"COMSPEC", "/bin/dash"}, {"SHELL", "/bin/bash"}}))
+  // A DOS interpreter named in COMSPEC is not taken on this system.
+  EXPECT_EQ(FileSystem(FileSystem::mapEnvironment({{"COMSPEC", "C:\\COMMAND.COM"}, {"SHELL", "/bin/bash"}}))
                 .shellCommand("DIR"),
-            (V{"/bin/dash", "-c", "DIR"}));
+            (V{"/bin/bash", "-c", "DIR"}));
   EXPECT_EQ(FileSystem(FileSystem::mapEnvironment({{"SHELL", "/bin/bash"}})).shellCommand("ls -l "),
             (V{"/bin/bash", "-c", "ls -l"}));
   EXPECT_EQ(FileSystem(FileSystem::mapEnvironment({})).shellCommand(""), (V{"/bin/sh"}));
   EXPECT_EQ(FileSystem::runProgram({"/bin/sh", "-c", "exit 3"}), 3);
   EXPECT_EQ(FileSystem::runProgram({"/no/such/program"}), -1);
+  // A program that ends with 127 was started all the same.
+  EXPECT_EQ(FileSystem::runProgram({"/bin/sh", "-c", "exit 127"}), 127);
+}
+
+TEST(Shell, OutputCollectedWithoutATerminal) {
+  std::string out;
+  EXPECT_EQ(FileSystem::runProgramCollecting({"/bin/sh", "-c", "echo one; echo two >&2; cat; exit 4"}, out), 4);
+  EXPECT_EQ(out, "one\ntwo\n");  // standard error too; the input is empty
+  EXPECT_EQ(FileSystem::runProgramCollecting({"/bin/sh", "-c", "yes | head -c 100000"}, out, 10), 0);
+  EXPECT_EQ(out, "y\ny\ny\ny\ny\n");  // the first 10 bytes, the rest read and dropped
+  EXPECT_EQ(FileSystem::runProgramCollecting({"/no/such/program"}, out), -1);
 }
 
 TEST(Memory, BytesFreeFitsSevenColumns) {
