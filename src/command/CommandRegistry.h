@@ -61,6 +61,7 @@ void registerFitCommands(CommandRegistry&);     // INVERT ANALYZE BATCH (FitComm
 void registerPlotCommands(CommandRegistry&);    // VIEW ASSIGN (PlotCommands.cpp)
 void registerMenu(CommandRegistry&);            // the menu the program starts in (Menu.cpp)
 void registerServiceCommands(CommandRegistry&); // HELP SET SHELL (ServiceCommands.cpp)
+void registerEditCommands(CommandRegistry&);    // EDIT DATA, EDIT MODEL, FIX (EditCommands.cpp)
 
 inline void registerAllCommands(CommandRegistry& r) {
   registerLoopCommands(r);
@@ -71,6 +72,7 @@ inline void registerAllCommands(CommandRegistry& r) {
   registerPlotCommands(r);
   registerMenu(r);
   registerServiceCommands(r);
+  registerEditCommands(r);
 }
 
 }  // namespace veldo
