@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/DataSetOps.h"
+#include "data/PlainTable.h"
 #include "data/Units.h"
 
 namespace veldo {
@@ -21,6 +22,8 @@ namespace veldo {
 namespace {
 
 constexpr std::string_view kFormatName = "VELDO-1";
+// Lines of a text file at most: a logger's long series, but not a disk's worth.
+constexpr std::size_t kMaxTextLines = 500000;
 
 // --- writing ------------------------------------------------------------------------
 
@@ -143,7 +146,6 @@ class Reader {
   bool hasFlowPoints = false;
   int rows = 0;           // observation rows read
   int flowRows = 0;       // schedule entries read
-  bool thirdColumn = false;
 
   [[noreturn]] void fail(std::string what) const { throw Fail{line, upper(std::move(what))}; }
 
@@ -441,34 +443,19 @@ class Reader {
     }
   }
 
+  // A row of the data: time, observation, model value (0 when left off).
   void row(std::string_view s) {
     std::vector<std::string> w = split(s);
     if (w.size() < 2 || w.size() > 3)
-      fail("A DATA ROW HOLDS 2 OR 3 NUMBERS (TIME, " + std::string(own ? "DRAWDOWN, MODEL" : "DRAWDOWN, FLOW RATE") +
-           "), " + std::to_string(w.size()) + " FOUND");
+      fail("A DATA ROW HOLDS 2 OR 3 NUMBERS (TIME, DRAWDOWN, MODEL), " + std::to_string(w.size()) + " FOUND");
     float v[3] = {0, 0, 0};
     for (std::size_t i = 0; i < w.size(); ++i)
       if (!parseFloat(w[i], v[i])) fail("\"" + w[i] + "\" IS NOT A NUMBER");
     if (rows >= kMaxPoints) fail("MORE THAN 60 OBSERVATIONS");
     auto i = static_cast<std::size_t>(rows);
-    if (!own) {
-      // A measured table has no unknown values: NaN, infinity and NONE are refused here
-      // (the own format keeps whatever was stored, so that it copies a data set exactly).
-      for (std::size_t k = 0; k < w.size(); ++k)
-        if (!std::isfinite(v[k]) || std::fabs(v[k]) >= 1.0e10f) fail("\"" + w[k] + "\" IS NOT A MEASURED VALUE");
-      if (v[0] <= 0 || v[1] <= 0) fail("TIME AND DRAWDOWN MUST BE POSITIVE");
-      if (rows > 0 && v[0] < ds_.obsTime[i - 1]) fail("TIMES MUST BE IN INCREASING ORDER");
-      if (rows > 0 && (w.size() == 3) != thirdColumn) fail("EVERY ROW NEEDS THE SAME NUMBER OF COLUMNS");
-      thirdColumn = w.size() == 3;
-    }
     ds_.obsTime[i] = v[0];
     ds_.obsDrawdown[i] = v[1];
-    if (own) {
-      ds_.calcDrawdown[i] = v[2];
-    } else if (w.size() == 3) {
-      ds_.flowTime[i] = v[0];
-      ds_.flowRate[i] = v[2];
-    }
+    ds_.calcDrawdown[i] = v[2];
     ++rows;
   }
 
@@ -490,29 +477,6 @@ class Reader {
   RunFlags& flags_;
 };
 
-// A plain table starts from the units, model and plot settings of the data set in memory,
-// with a blank description and no results.
-DataSet plainBase(const DataSet& base) {
-  DataSet ds;
-  ds.dataSetName.assign("");
-  ds.testCode = base.testCode;
-  ds.unitTime = base.unitTime;
-  ds.unitDrawdown = base.unitDrawdown;
-  ds.unitFlowVolume = base.unitFlowVolume;
-  ds.unitFlowTime = base.unitFlowTime;
-  ds.unitDistance = base.unitDistance;
-  ds.unitRadius = base.unitRadius;
-  ds.unitTransVolume = base.unitTransVolume;
-  ds.unitTransLength = base.unitTransLength;
-  ds.unitTransTime = base.unitTransTime;
-  ds.model = base.model;
-  ds.plate = base.plate;
-  ds.axes = base.axes;
-  ds.reservedReal = base.reservedReal;
-  ds.reservedByte = base.reservedByte;
-  return ds;
-}
-
 // A data set with every field zero or blank: the start of a file in the own format.
 DataSet emptyDataSet() {
   DataSet ds;
@@ -529,7 +493,39 @@ DataSet emptyDataSet() {
   return ds;
 }
 
+constexpr std::string_view kKeys[] = {
+    "format", "name", "test", "model", "units", "rate", "radius", "depth", "thickness",
+    "casing-radius", "water-table", "duration", "pump-screen", "obs-screen", "spare", "client",
+    "location", "county", "well", "project", "date", "aquifer", "pumping-well", "parameters",
+    "param", "fixed", "results", "fit-error", "resolution", "param-low", "param-high",
+    "eq-model", "eq-error", "plate", "plate-lines", "plate-label", "plate-flags", "axes",
+    "axes-flags", "flow-axis", "flow-axis-flags", "reserved", "points", "flow-points",
+    "schedule", "spare-point", "spare-flow"};
+
 }  // namespace
+
+struct TextHeader::Impl {
+  Impl(DataSet& ds, RunFlags& flags) : reader(ds, flags) {}
+  Reader reader;
+};
+
+TextHeader::TextHeader(DataSet& ds, RunFlags& flags) : impl_(std::make_unique<Impl>(ds, flags)) {}
+TextHeader::~TextHeader() = default;
+
+bool TextHeader::knows(std::string_view key) {
+  return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+}
+
+std::optional<std::string> TextHeader::apply(const std::string& key, std::string_view value) {
+  try {
+    impl_->reader.key(key, value);
+  } catch (const Fail& f) {
+    return f.what;
+  }
+  return std::nullopt;
+}
+
+int TextHeader::scheduleRows() const { return impl_->reader.flowRows; }
 
 void writeDataSetText(const DataSet& ds, const RunFlags& flags, std::ostream& file) {
   // Lines are made here and written without trailing blanks (an empty value leaves none).
@@ -635,21 +631,22 @@ void writeDataSetText(const DataSet& ds, const RunFlags& flags, std::ostream& fi
   }
 }
 
-TextReadResult readDataSetText(std::istream& in, const DataSet& base, DataSet& out,
+TextReadResult readDataSetText(std::istream& in, const DataSet& /*base*/, DataSet& out,
                                RunFlags& flagsOut) {
   TextReadResult result;
-  // The first lines decide the start: the own format begins from nothing, a table from
-  // the data set in memory.
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) {
     if (!l.empty() && l.back() == '\r') l.pop_back();
+    // A spreadsheet's UTF-8 byte-order mark is no part of the first line.
+    if (lines.empty() && l.rfind("\xEF\xBB\xBF", 0) == 0) l.erase(0, 3);
     lines.push_back(l);
-    if (lines.size() > 10000) {
+    if (lines.size() > kMaxTextLines) {
       result.line = static_cast<int>(lines.size());
       result.error = "FILE TOO LONG FOR A DATA SET";
       return result;
     }
   }
+  // The own format is marked by its format: line before the data.
   bool own = false;
   for (const std::string& l : lines) {
     std::string t = l;
@@ -657,16 +654,15 @@ TextReadResult readDataSetText(std::istream& in, const DataSet& base, DataSet& o
     if (t.rfind("format:", 0) == 0) own = true;
     if (t.rfind("data:", 0) == 0) break;
   }
-  DataSet ds = own ? emptyDataSet() : plainBase(base);
+  if (!own) return readPlainTable(lines, out, flagsOut);
+  DataSet ds = emptyDataSet();
   RunFlags flags = flagsOut;
-  if (own) {
-    flags.modelComputed = flags.resolutionValid = flags.equivalenceValid = false;
-    flags.submitted = flags.equivRequested = false;
-  }
+  flags.modelComputed = flags.resolutionValid = flags.equivalenceValid = false;
+  flags.submitted = flags.equivRequested = false;
   Reader r(ds, flags);
-  r.own = own;
+  r.own = true;
   try {
-    bool inData = false, titles = false;
+    bool inData = false;
     for (const std::string& raw : lines) {
       ++r.line;
       std::string_view l = raw;
@@ -696,42 +692,17 @@ TextReadResult readDataSetText(std::istream& in, const DataSet& base, DataSet& o
         r.key(k, v);
         continue;
       }
-      float probe = 0;
-      std::vector<std::string> w = split(l);
-      if (!own && !w.empty() && parseFloat(w[0], probe)) {
-        inData = true;  // a bare table: the first row of numbers starts the data
-        r.row(l);
-        continue;
-      }
-      if (!own && !titles) {
-        titles = true;  // one line of column titles before the numbers
-        continue;
-      }
       r.fail("NEITHER \"key: value\" NOR A ROW OF NUMBERS");
     }
     r.line = static_cast<int>(lines.size());
     if (r.rows == 0) r.fail("NO OBSERVATIONS IN THE FILE");
-    if (own) {
-      if (!r.hasPoints) r.fail("\"points:\" MISSING");
-      if (r.rows != ds.nPointsTotal)
-        r.fail("\"points:\" SAYS " + std::to_string(ds.nPointsTotal) + " ROWS, " +
-               std::to_string(r.rows) + " FOUND");
-      if (r.hasFlowPoints && r.flowRows != ds.nFlowTotal)
-        r.fail("\"flow-points:\" SAYS " + std::to_string(ds.nFlowTotal) + " SCHEDULE LINES, " +
-               std::to_string(r.flowRows) + " FOUND");
-    } else {
-      ds.nPoints = ds.nPointsTotal = static_cast<std::int16_t>(r.rows);
-      if (r.thirdColumn) {
-        if (r.flowRows > 0) r.fail("A FLOW-RATE COLUMN AND schedule: LINES CANNOT BOTH BE GIVEN");
-        ds.nFlow = ds.nFlowTotal = static_cast<std::int16_t>(r.rows);
-        if (!r.hasTest) ds.testCode[0] = 'V';
-      } else {
-        ds.nFlow = ds.nFlowTotal = static_cast<std::int16_t>(r.flowRows);
-      }
-      if (r.hasModel && !r.hasParams) {
-        ds.model.nParams = kModels[static_cast<std::size_t>(modelNumber(ds.model.modelCode) - 1)].nParams;
-      }
-    }
+    if (!r.hasPoints) r.fail("\"points:\" MISSING");
+    if (r.rows != ds.nPointsTotal)
+      r.fail("\"points:\" SAYS " + std::to_string(ds.nPointsTotal) + " ROWS, " +
+             std::to_string(r.rows) + " FOUND");
+    if (r.hasFlowPoints && r.flowRows != ds.nFlowTotal)
+      r.fail("\"flow-points:\" SAYS " + std::to_string(ds.nFlowTotal) + " SCHEDULE LINES, " +
+             std::to_string(r.flowRows) + " FOUND");
   } catch (const Fail& f) {
     result.line = f.line;
     result.error = f.what;
@@ -740,7 +711,6 @@ TextReadResult readDataSetText(std::istream& in, const DataSet& base, DataSet& o
   out = ds;
   flagsOut = flags;
   result.ok = true;
-  result.plainTable = !own;
   result.hasName = r.hasName;
   return result;
 }

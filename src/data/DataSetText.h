@@ -6,7 +6,11 @@
 // docs/data-files.md.
 
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/DataSet.h"
 #include "data/RunFlags.h"
@@ -19,15 +23,40 @@ struct TextReadResult {
   std::string error;   // what is wrong with it, in upper case
   bool plainTable = false;  // not the program's own format
   bool hasName = false;     // the file named the data set
+  // What READ tells about a plain table, one line each: rows kept, columns ignored, values
+  // it assumed ("MODEL NOT GIVEN: TH35"), where the starting values came from.
+  std::vector<std::string> notes;
 };
 
 // Writes ds (and the flags stored with it) in the program's own format.
 void writeDataSetText(const DataSet& ds, const RunFlags& flags, std::ostream& out);
 
 // Reads a data set. A file in the program's own format gives back every field; a plain
-// table starts from base (its units, model and plot settings) with the description blank.
-// out and flags are only set when the whole file was read without fault.
+// table (see data/PlainTable.h) starts from a new data set, never from the one in memory
+// (base is not used for it). out and flags are only set when the whole file was read
+// without fault.
 TextReadResult readDataSetText(std::istream& in, const DataSet& base, DataSet& out,
                                RunFlags& flags);
+
+// The `key: value` lines of a plain table's header, read with the keys and checks of the
+// program's own format.
+class TextHeader {
+ public:
+  TextHeader(DataSet& ds, RunFlags& flags);
+  ~TextHeader();
+  TextHeader(const TextHeader&) = delete;
+  TextHeader& operator=(const TextHeader&) = delete;
+
+  // Whether key (lower case) is a key of the format.
+  static bool knows(std::string_view key);
+  // Applies one line to the data set; the fault (upper case) when its value is wrong.
+  std::optional<std::string> apply(const std::string& key, std::string_view value);
+  // schedule: lines read so far.
+  int scheduleRows() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace veldo

@@ -229,7 +229,15 @@ TEST_F(DataCommandsTest, ReadOfAPlainTableNamesTheDataSetAfterTheFile) {
   run("READ A:LOGGER.CSV\n");
   EXPECT_EQ(rs->dataSet.dataSetName, "LOGGER");
   EXPECT_EQ(rs->dataSet.nPoints, 3);
-  EXPECT_EQ(rs->dataSet.unitTime, 2);  // the units of the data set it replaced
+  // A new data set, never the units and model of the one it replaced; what was assumed is
+  // said on lines of its own.
+  EXPECT_EQ(rs->dataSet.unitTime, 1);
+  EXPECT_EQ(rs->dataSet.model.modelCode, "TH35");
+  EXPECT_TRUE(said(" DATA SET LOGGER READ FROM A:LOGGER.CSV (3 POINTS)"));
+  EXPECT_TRUE(said(" UNITS NOT GIVEN: TIME sec, DRAWDOWN m, FLOW cu m/sec, DISTANCE m, RADIUS m,"));
+  EXPECT_TRUE(said(" PUMPING RATE NOT GIVEN"));
+  EXPECT_TRUE(said(" RADIUS NOT GIVEN"));
+  EXPECT_TRUE(said(" MODEL NOT GIVEN: TH35"));
 }
 
 TEST_F(DataCommandsTest, ConvertChangesTheNumbersEditUnitsOnlyTheNames) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "data/DataSetOps.h"
@@ -86,7 +87,7 @@ struct PlainCase {
   const char* text;
   int rows;
   float lastTime, lastDrawdown;
-  bool flowColumn;
+  int rateChanges;  // -1: no rate column
 };
 
 class PlainTable : public ::testing::TestWithParam<PlainCase> {};
@@ -102,26 +103,26 @@ TEST_P(PlainTable, IsRead) {
   EXPECT_EQ(out.nPointsTotal, c.rows) << c.what;
   EXPECT_EQ(out.obsTime[c.rows - 1], c.lastTime) << c.what;
   EXPECT_EQ(out.obsDrawdown[c.rows - 1], c.lastDrawdown) << c.what;
-  EXPECT_EQ(out.nFlow, c.flowColumn ? c.rows : 0) << c.what;
-  if (c.flowColumn) {
+  EXPECT_EQ(out.nFlow, std::max(c.rateChanges, 0)) << c.what;
+  if (c.rateChanges > 0) {
     EXPECT_EQ(out.testCode[0], 'V') << c.what;
   }
   EXPECT_TRUE(out.client.blank()) << c.what;       // the description starts blank
-  // Without a units line the units are those of the data set in memory.
-  EXPECT_EQ(out.unitDrawdown, std::string(c.text).find("units:") == std::string::npos ? 3 : 1)
-      << c.what;
+  // Without a units line the units are those of a new data set, not of the one in memory
+  // (feet for the built-in one the table is read over).
+  EXPECT_EQ(out.unitDrawdown, 1) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlainTable,
     ::testing::Values(
-        PlainCase{"blank separated", "1 0.1\n2 0.2\n4 0.35\n", 3, 4, 0.35f, false},
-        PlainCase{"comma separated with titles", "Time,Drawdown\n1,0.1\n2,0.25\n", 2, 2, 0.25f, false},
-        PlainCase{"tabs, CR LF, comments", "# logger 7\r\n1\t0.1\r\n\r\n3\t0.3\r\n", 2, 3, 0.3f, false},
-        PlainCase{"flow column", "t s q\n1 0.1 500\n2 0.2 500\n3 0.4 700\n", 3, 3, 0.4f, true},
+        PlainCase{"blank separated", "1 0.1\n2 0.2\n4 0.35\n", 3, 4, 0.35f, -1},
+        PlainCase{"comma separated with titles", "Time,Drawdown\n1,0.1\n2,0.25\n", 2, 2, 0.25f, -1},
+        PlainCase{"tabs, CR LF, comments", "# logger 7\r\n1\t0.1\r\n\r\n3\t0.3\r\n", 2, 3, 0.3f, -1},
+        PlainCase{"flow column", "t s q\n1 0.1 500\n2 0.2 500\n3 0.4 700\n", 3, 3, 0.4f, 1},
         PlainCase{"header of test values", "name: well7\nrate: 12.5\nradius: 30\n"
                                            "units: min m cu-m day m m cu-m m day\ndata:\n5 0.5\n",
-                  1, 5, 0.5f, false}));
+                  1, 5, 0.5f, -1}));
 
 TEST(DataSetText, HeaderValuesOfAPlainTable) {
   DataSet out;
@@ -175,16 +176,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"1 0.1\n2 nan\n", 2, "IS NOT A MEASURED VALUE"},
         BadCase{"1 inf\n", 1, "IS NOT A MEASURED VALUE"},
         BadCase{"1 0.1\n2 NONE\n", 2, "IS NOT A MEASURED VALUE"},
-        BadCase{"1 0.1 5\n2 0.2 -inf\n", 2, "IS NOT A MEASURED VALUE"},
-        BadCase{"1 0.1 5\n2 0.2\n", 2, "SAME NUMBER OF COLUMNS"},
-        BadCase{"1\n", 1, "2 OR 3 NUMBERS"},
+        BadCase{"t s q\n1 0.1 5\n2 0.2 -inf\n", 3, "IS NOT A MEASURED VALUE"},
+        BadCase{"t s q\n1 0.1 5\n2 0.2\n", 3, "THIS ROW HAS 2 FIELDS, THE FIRST 3"},
+        BadCase{"1\n", 1, "NO OBSERVATIONS"},
         BadCase{"rate: fast\n1 0.1\n", 1, "RATE: \"FAST\" IS NOT A NUMBER"},
         BadCase{"units: m m m m m m m m m\n1 0.1\n", 1, "\"M\" IS NOT A UNIT"},
         BadCase{"name: MUCHTOOLONG\n1 0.1\n", 1, "LONGER THAN 8"},
         BadCase{"test: FCXN\n1 0.1\n", 1, "LETTER 3 MUST BE ONE OF FOPP"},
-        BadCase{"colour: red\n1 0.1\n", 1, "UNKNOWN KEY"},
         BadCase{"# nothing\n", 1, "NO OBSERVATIONS"},
-        BadCase{"title one\ntitle two\n1 0.1\n", 2, "NEITHER"},
+        BadCase{"format: VELDO-1\ntitle\n", 2, "NEITHER"},
         BadCase{"format: VELDO-1\npoints: 3 3\ndata:\n1 0.1 0\n", 4, "SAYS 3 ROWS, 1 FOUND"},
         BadCase{"format: VELDO-1\npoints: 5 3\ndata:\n", 2, "ACTIVE <= TOTAL"},
         // Numbers that are not integers at all, where an integer is wanted.
@@ -197,17 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"format: VELDO-1\naxes: 1 1 nan 1 0 0 1 1 1 1\n", 2, "AN INTEGER EXPECTED"},
         BadCase{"format: VELDO-1\nflow-axis: 1 inf 0 1 1\n", 2, "AN INTEGER EXPECTED"},
         BadCase{"format: VELDO-1\nreserved: 0 nan\n", 2, "THE BYTE MUST BE 0 TO 255"}));
-
-TEST(DataSetText, MoreThanSixtyRowsAreRefused) {
-  std::string t;
-  for (int i = 1; i <= 61; ++i) t += std::to_string(i) + " 0.5\n";
-  DataSet out;
-  RunFlags f;
-  TextReadResult r = readText(t, out, f);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.line, 61);
-  EXPECT_NE(r.error.find("MORE THAN 60"), std::string::npos);
-}
 
 }  // namespace
 }  // namespace veldo
