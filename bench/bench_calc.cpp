@@ -14,6 +14,7 @@
 #include "console/Console.h"
 #include "console/FileSystem.h"
 #include "console/MemoryBackend.h"
+#include "dialogs/NumericsScreen.h"
 #include "data/DataSet.h"
 #include "data/RunFlags.h"
 #include "model/Calc.h"
@@ -63,13 +64,14 @@ struct Bench {
   void run(bool keepRoots, bool armed = false) {
     if (!keepRoots) table.neumanCache.invalidate();
     flags.modelComputed = false;
-    ForwardContext ctx{ds, flags, settings, table, console};
+    ForwardContext ctx{ds, flags, settings, table, screen};
     if (armed) console.LKILL(1);
     CALC(ctx);
     if (armed) console.LKILL(-1);
   }
 
   Console console;
+  NumericsScreen screen{console};
   DataSet ds;
   RunFlags flags;
   ForwardSettings settings;

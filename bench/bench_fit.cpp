@@ -15,6 +15,7 @@
 #include "console/Console.h"
 #include "console/FileSystem.h"
 #include "console/MemoryBackend.h"
+#include "dialogs/NumericsScreen.h"
 #include "data/DataSetFileIO.h"
 #include "fit/Inversion.h"
 #include "model/Calc.h"
@@ -43,7 +44,8 @@ void makeTest(DataSet& ds, RunFlags& flags, const ForwardSettings& settings, Mod
   ds.nPoints = ds.nPointsTotal = 60;
   for (int i = 0; i < 60; ++i) ds.obsTime[i] = std::pow(10.0f, 5.0f * i / 59);
   flags.modelComputed = false;
-  ForwardContext fwd{ds, flags, settings, table, console};
+  NumericsScreen screen(console);
+  ForwardContext fwd{ds, flags, settings, table, screen};
   CALC(fwd);
   for (int i = 0; i < 60; ++i) ds.obsDrawdown[i] = ds.calcDrawdown[i] * (1.0f + 0.03f * std::sin(2.7f * i));
   const float away[] = {3.0f, 0.4f, 2.0f, 0.5f};
@@ -59,7 +61,8 @@ void BM_Invert10(benchmark::State& state, const char* model) {
   ModelTable table;
   InvWork inv;
   makeTest(start, flags, settings, table, console, model);
-  ForwardContext fwd{ds, flags, settings, table, console};
+  NumericsScreen screen(console);
+  ForwardContext fwd{ds, flags, settings, table, screen};
   FitContext fc{fwd, inv};
   int iterations = 0;
   for (auto _ : state) {
@@ -89,7 +92,8 @@ void BM_OneCalc(benchmark::State& state, const char* model) {
   ForwardSettings settings;
   ModelTable table;
   makeTest(ds, flags, settings, table, console, model);
-  ForwardContext fwd{ds, flags, settings, table, console};
+  NumericsScreen screen(console);
+  ForwardContext fwd{ds, flags, settings, table, screen};
   for (auto _ : state) {
     flags.modelComputed = false;
     CALC(fwd);

@@ -46,7 +46,8 @@ int main() {
     ds.obsTime[static_cast<std::size_t>(i)] = static_cast<float>(roundTo(t, 4));
     ds.obsDrawdown[static_cast<std::size_t>(i)] = 1.0f;
   }
-  ForwardContext ctx{ds, flags, settings, table, *tc.console};
+  NumericsObserver quiet;  // nothing to show and nobody to stop it
+  ForwardContext ctx{ds, flags, settings, table, quiet};
   CALC(ctx);
   if (!flags.modelComputed) {
     std::fprintf(stderr, "veldo-default-obs: the forward calculation did not complete\n");

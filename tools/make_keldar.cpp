@@ -51,11 +51,12 @@ int fail(const std::string& what) {
   return 1;
 }
 
-bool computeCurve(DataSet& ds, Console& console) {
+bool computeCurve(DataSet& ds) {
   RunFlags flags;
   ForwardSettings settings;
   ModelTable table;
-  ForwardContext fc{ds, flags, settings, table, console};
+  NumericsObserver quiet;  // nothing to show and nobody to stop it
+  ForwardContext fc{ds, flags, settings, table, quiet};
   CALC(fc);
   return flags.modelComputed;
 }
@@ -83,7 +84,7 @@ bool recoveryTest(const DataSet& like, DataSet& ds, Console& console) {
     ds.obsTime[static_cast<std::size_t>(i)] = static_cast<float>(roundTo(t, 3));
     ds.obsDrawdown[static_cast<std::size_t>(i)] = 1.0f;
   }
-  if (!computeCurve(ds, console)) return false;
+  if (!computeCurve(ds)) return false;
   for (int i = 0; i < n; ++i) {
     auto k = static_cast<std::size_t>(i);
     ds.obsDrawdown[k] = static_cast<float>(roundTo(ds.calcDrawdown[k], 3));

@@ -70,7 +70,7 @@ LoopEntry analyzeCommand(RunState& rs) {
   }
   ForwardContext fwd = rs.forwardContext();
   FitContext fc{fwd, rs.inv};
-  PARBND(fc, &rs.keyboard);
+  PARBND(fc);
   return LoopEntry::Top;
 }
 
@@ -123,7 +123,7 @@ bool batchFile(RunState& rs) {
       if (equivalence && rs.flags.resolutionValid && !stopped) {
         ForwardContext fwd = rs.forwardContext();
         FitContext fc{fwd, rs.inv};
-        stopped = !PARBND(fc, nullptr);
+        stopped = !PARBND(fc);
       }
       FILEIO(fctx, rs.cmdName, replaceWord);
       if (stopped) {

@@ -16,6 +16,7 @@
 #include "data/PlateFile.h"
 #include "data/RunFlags.h"
 #include "device/PenDevice.h"
+#include "dialogs/NumericsScreen.h"
 #include "fit/InvWork.h"
 #include "forms/DefaultsFile.h"
 #include "forms/InputState.h"
@@ -54,6 +55,8 @@ struct RunState {
 
   // Keys, the field editor and the command-line buffer (cmdLine and its companions).
   Keyboard keyboard{console};
+  // What the forward calculation and the fit show while they run, and their Ctrl-K.
+  NumericsScreen numerics{console, &keyboard};
   // The vocabulary; mixed-case abbreviation patterns after start-up.
   CommandWords commandWords = makeCommandWords();
 
@@ -76,7 +79,7 @@ struct RunState {
   FileContext fileContext() { return FileContext{dataSet, flags, file, console, keyboard}; }
   // What the forward calculation works on: the current data set with the run's settings.
   ForwardContext forwardContext() {
-    return ForwardContext{dataSet, flags, forward, modelTable, console};
+    return ForwardContext{dataSet, flags, forward, modelTable, numerics};
   }
 
 };

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "fit/Equivalence.h"
-#include "forms/Fields.h"
 
 namespace veldo {
 
@@ -63,7 +62,7 @@ SearchEnd ESEARC(FitContext& fc, const EquivWork& ew, int j, float& step, float 
                  float tolerance) {
   DataSet& ds = fc.ds();
   RunFlags& flags = fc.flags();
-  Console& con = fc.console();
+  NumericsObserver& obs = fc.observer();
   auto& param = ds.model.param;
   InvWork& inv = fc.inv;
   const bool interactive = !flags.submitted;
@@ -74,7 +73,7 @@ SearchEnd ESEARC(FitContext& fc, const EquivWork& ew, int j, float& step, float 
     flags.modelComputed = false;
     CALC(fc.fwd);
     ++inv.searchCalcs;
-    return con.LKILL(0);
+    return obs.stopRequested();
   };
   // The model reached from the best fit with parameter j at x.
   auto evaluate = [&](float x) {
@@ -104,7 +103,7 @@ SearchEnd ESEARC(FitContext& fc, const EquivWork& ew, int j, float& step, float 
   for (;;) {  // expansion trials
     CHANGP(fc, j, step);
     if (compute()) return SearchEnd::Stopped;
-    if (interactive) con.writeText(20, 0, std::string(79, ' '));
+    if (interactive) obs.searchTrial();
     X[1] = param[j];
     E[1] = ds.fitErrorPercent;
     if (std::fabs(E[1] - acceptLevel) < tolerance) return SearchEnd::Bound;
@@ -193,21 +192,21 @@ SearchEnd ESEARC(FitContext& fc, const EquivWork& ew, int j, float& step, float 
   }
 }
 
-bool PARBND(FitContext& fc, Keyboard* kb) {
+bool PARBND(FitContext& fc) {
   DataSet& ds = fc.ds();
   RunFlags& flags = fc.flags();
-  Console& con = fc.console();
+  NumericsObserver& obs = fc.observer();
   auto& param = ds.model.param;
   const bool interactive = !flags.submitted;
   const int n = std::min<int>(ds.model.nParams, kMaxModelParams);
 
-  con.LKILL(1);
+  obs.armStop();
   flags.equivRequested = interactive;
   bool stopped = false;
   // The analysis starts from the model curve of the best fit.
   if (!flags.modelComputed) {
     CALC(fc.fwd);
-    stopped = con.LKILL(0);
+    stopped = obs.stopRequested();
   }
   const bool computedAtStart = flags.modelComputed;
   const int nTotal = std::clamp<int>(ds.nPointsTotal, 0, kMaxPoints);
@@ -223,27 +222,8 @@ bool PARBND(FitContext& fc, Keyboard* kb) {
     if (interactive) {
       const float low = std::max(1.05f * eBest, 0.1f);
       const float high = std::max(5.0f * eBest, 25.0f);
-      con.clearScreen();
-      con.writeText(5, 10, "BEST FIT ERROR IS:");
-      FPNOUT(con, 5, 29, eBest, 8);
-      con.writeText(6, 10, "ACCEPTABLE MODELS HAVE ERRORS LESS THAN:         %");
-      FPNOUT(con, 6, 51, acceptLevel, 8);
-      con.writeText(8, 10, "ENTER NEW ERROR LEVEL IF DESIRED");
-      con.writeText(9, 10, "BETWEEN         % AND         %");
-      FPNOUT(con, 9, 18, low, 8);
-      FPNOUT(con, 9, 32, high, 8);
-      // Typing replaces the level shown (the in-place form would take the "%" behind the
-      // field into the number).
-      if (kb) GETFPN(*kb, 6, 51, acceptLevel, 8, low, high);
-      con.clearScreen();
-      con.writeText(1, 10, "PARAMETER    OF   :       BOUND");
-      INTOUT(con, 1, 26, ds.model.nParams, 2);
-      con.writeText(3, 28, "PARAMETERS:");
-      con.writeText(4, 13, "NUMBER    MINIMUM   BEST FIT     MAXIMUM");
-      for (int i = 0; i < n; ++i) {
-        INTOUT(con, 6 + i, 12, i + 1, 2);
-        for (int col : {20, 31, 43}) FPNOUT(con, 6 + i, col, param[i], 10);
-      }
+      acceptLevel = obs.acceptableLevel(eBest, acceptLevel, low, high);
+      obs.equivalenceTable(param.data(), n, ds.model.nParams);
     }
 
     const float tolerance = 0.1f * (acceptLevel - eBest);
@@ -257,11 +237,11 @@ bool PARBND(FitContext& fc, Keyboard* kb) {
         ds.eqModel[m][i] = param[i];
         if (param[i] > ds.paramHigh[i]) {
           ds.paramHigh[i] = param[i];
-          if (interactive) FPNOUT(con, 6 + i, 43, param[i], 10);
+          if (interactive) obs.boundFound(i, true, param[i]);
         }
         if (param[i] < ds.paramLow[i]) {
           ds.paramLow[i] = param[i];
-          if (interactive) FPNOUT(con, 6 + i, 20, param[i], 10);
+          if (interactive) obs.boundFound(i, false, param[i]);
         }
       }
       ++m;
@@ -272,20 +252,17 @@ bool PARBND(FitContext& fc, Keyboard* kb) {
         m += 2;
         continue;
       }
-      if (interactive) {
-        con.writeText(6 + j, 9, "->");
-        INTOUT(con, 1, 20, j + 1, 2);
-      }
+      if (interactive) obs.searchStarted(j);
       const float step0 = startingStep(resolutionAt(ds, j, j));
       float step = step0;
-      if (interactive) con.writeText(1, 30, "UPPER");
+      if (interactive) obs.searchEnd(true);
       if (ESEARC(fc, ew, j, step, acceptLevel, tolerance) == SearchEnd::Stopped) {
         stopped = true;
         break;
       }
       record();
       param = ew.bestParam;
-      if (interactive) con.writeText(1, 30, "LOWER");
+      if (interactive) obs.searchEnd(false);
       step = 1.0f / std::sqrt(step0);
       if (ESEARC(fc, ew, j, step, acceptLevel, tolerance) == SearchEnd::Stopped) {
         stopped = true;
@@ -293,12 +270,9 @@ bool PARBND(FitContext& fc, Keyboard* kb) {
       }
       record();
       param = ew.bestParam;
-      if (interactive) con.writeText(6 + j, 9, "  ");
+      if (interactive) obs.searchFinished(j);
     }
-    if (!stopped && interactive) {
-      con.setCursor(20, 0);
-      con.waitKey();
-    }
+    if (!stopped && interactive) obs.equivalenceFinished();
   }
 
   // Back to the best fit, also after a stop.
@@ -310,7 +284,7 @@ bool PARBND(FitContext& fc, Keyboard* kb) {
   flags.resolutionValid = true;
   flags.equivalenceValid = !stopped;
   flags.equivRequested = false;
-  con.LKILL(-1);
+  obs.disarmStop();
   return !stopped;
 }
 

@@ -9,8 +9,6 @@
 
 namespace veldo {
 
-struct Keyboard;
-
 // The most forward calculations one search (one end of one parameter) may spend.
 constexpr int kSearchCalcLimit = 200;
 
@@ -31,9 +29,9 @@ struct EquivWork {
 };
 
 // The whole analysis. Interactive unless flags.submitted is set (then quiet, with the
-// acceptable level 1.2 x the best-fit percent error). kb is the field editor for the
-// acceptable level; it may be nullptr only in the quiet form. Returns false when stopped.
-bool PARBND(FitContext& fc, Keyboard* kb);
+// acceptable level 1.2 x the best-fit percent error): the observer is asked for the level
+// and shown the table of the ranges as they grow. Returns false when stopped.
+bool PARBND(FitContext& fc);
 
 // Search along parameter j (0-based) from the best fit in ew. step > 1 searches upward,
 // < 1 downward, and may be changed by the search. acceptLevel, tolerance: percent errors.

@@ -1,4 +1,5 @@
-// The running error line: one line per data set with the percent error of every step.
+// The running error line: one line per data set with the percent error of every step, and
+// the text of one value on it.
 
 #include <cmath>
 #include <cstdio>
@@ -49,22 +50,10 @@ std::string errorText(float percent) {
 }
 
 void ERROUT(FitContext& fc, const FixedText<8>& name, int k) {
-  Console& con = fc.console();
-  InvWork& inv = fc.inv;
-  if (k <= 0) {
-    con.getCursor(inv.errLineRow, inv.errLineCol);
-    const std::string text = name.trimmed() + ":";
-    con.writeText(inv.errLineRow, inv.errLineCol, text);
-    inv.errLineCol += static_cast<int>(text.size());
-    return;
-  }
-  const std::string text = errorText(fc.ds().fitErrorPercent);
-  con.writeText(inv.errLineRow, inv.errLineCol, text + " %");
-  inv.errLineCol += static_cast<int>(text.size()) + 2;
-  if (inv.errLineCol > 72) {
-    con.writeLine("");
-    con.getCursor(inv.errLineRow, inv.errLineCol);
-  }
+  if (k <= 0)
+    fc.observer().errorLineStarted(name.trimmed());
+  else
+    fc.observer().errorLineValue(fc.ds().fitErrorPercent);
 }
 
 }  // namespace veldo

@@ -20,8 +20,6 @@ struct InvWork {
 
   // Whether the last step was ended by Ctrl-K.
   bool stopped = false;
-  // Where the running error line goes on (screen row and column).
-  int errLineRow = 0, errLineCol = 0;
   // Forward calculations of the last equivalence search (for its bound).
   int searchCalcs = 0;
 };

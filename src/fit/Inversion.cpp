@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "fit/Inversion.h"
-#include "forms/Fields.h"
 
 namespace veldo {
 
@@ -21,17 +20,13 @@ int pointCount(const DataSet& ds) { return std::clamp<int>(ds.nPointsTotal, 0, k
 
 // Replaces the trial curve on the interpretation screen by the current model curve.
 void showTrialCurve(FitContext& fc) {
-  const FitScreenHooks* h = fc.hooks;
+  NumericsObserver& obs = fc.observer();
   InvWork& inv = fc.inv;
   const int n = pointCount(fc.ds());
-  if (h && h->drawCurve && inv.trialCurveDrawn) h->drawCurve(inv.trialCurve.data(), n);
+  if (inv.trialCurveDrawn) obs.drawCurve(inv.trialCurve.data(), n);
   std::copy_n(fc.ds().calcDrawdown.begin(), n, inv.trialCurve.begin());
-  if (h && h->drawCurve) h->drawCurve(inv.trialCurve.data(), n);
+  obs.drawCurve(inv.trialCurve.data(), n);
   inv.trialCurveDrawn = true;
-}
-
-void selectPen(FitContext& fc, int colour) {
-  if (fc.hooks && fc.hooks->selectPen) fc.hooks->selectPen(colour);
 }
 
 }  // namespace
@@ -64,7 +59,7 @@ float ERMS(FitContext& fc, float lambda) {
   }
   fc.flags().modelComputed = false;
   CALC(fc.fwd);
-  const bool stop = fc.console().LKILL(0);
+  const bool stop = fc.observer().stopRequested();
   if (screenUp(fc) && !stop) showTrialCurve(fc);
   const float err = ds.fitError;
   if (err <= inv.stepBestError && !stop && finite) {
@@ -154,36 +149,33 @@ void ADJUST(FitContext& fc) {
   DataSet& ds = fc.ds();
   RunFlags& flags = fc.flags();
   InvWork& inv = fc.inv;
-  Console& con = fc.console();
+  NumericsObserver& obs = fc.observer();
   auto& param = ds.model.param;
   const int n = ds.model.nParams;
   const int np = ds.nPoints;
   const bool screen = screenUp(fc);
-  bool xorSaved = false, savedXor = false;
+  bool xorArmed = false, savedXor = false;
   inv.stopped = false;
 
   flags.resolutionValid = false;
   if (!flags.modelComputed) CALC(fc.fwd);
-  if (!con.LKILL(0)) {
+  if (!obs.stopRequested()) {
     // The Jacobian must fit in the work storage (and the points in their arrays).
     if (n * np > kInvWorkSize || n > kMaxFitParams || np > kMaxPoints || np < 0) {
-      con.writeLine(" NUMBER OF PARAMETERS TIMES NUMBER OF OBSERVATIONS ");
-      con.writeLine("MUST BE .LE. 890");
+      obs.printLine(" NUMBER OF PARAMETERS TIMES NUMBER OF OBSERVATIONS ");
+      obs.printLine("MUST BE .LE. 890");
       return;
     }
     for (int i = 0; i < np; ++i)
       inv.residual[i] = std::log10(std::fabs(ds.obsDrawdown[i] / ds.calcDrawdown[i]));
     if (screen) {
-      con.writeText(22, 40, "PARTIAL    OF    ");
-      INTOUT(con, 22, 54, n, 2);
-      selectPen(fc, 11);
+      obs.derivativesStarted(n);
+      obs.selectPen(11);
     }
     const float e0 = ds.fitError;
 
-    if (fc.hooks && fc.hooks->setXor) {
-      savedXor = fc.hooks->setXor(true);
-      xorSaved = true;
-    }
+    savedXor = obs.setXor(true);
+    xorArmed = true;
     inv.trialCurveDrawn = false;
     std::array<float, kMaxPoints> base{};
     std::copy_n(ds.calcDrawdown.begin(), np, base.begin());
@@ -191,18 +183,18 @@ void ADJUST(FitContext& fc) {
     float* jac = inv.invWork.data();
     bool stop = false;
     for (int j = 0; j < n && !stop; ++j) {
-      if (screen) INTOUT(con, 22, 48, j + 1, 2);
+      if (screen) obs.derivativeColumn(j + 1);
       const float p = param[j];
       param[j] = 1.1f * p;
       flags.modelComputed = false;
       const bool fixed = ds.model.paramFixed[j];
       if (!fixed && param[j] != 0.0f) {
         CALC(fc.fwd);
-        if (screen && !con.LKILL(0)) showTrialCurve(fc);
+        if (screen && !obs.stopRequested()) showTrialCurve(fc);
       }
       param[j] = p;
       flags.modelComputed = false;
-      if (con.LKILL(0)) {
+      if (obs.stopRequested()) {
         stop = true;
         break;
       }
@@ -232,34 +224,33 @@ void ADJUST(FitContext& fc) {
       float trace = 0.0f;
       for (int j = 0; j < n; ++j) trace += inv.invWork[j * n + j];
       if (trace * 1.0e-5f < trace) {
-        if (screen) con.writeText(22, 40, "SOLVE AND TEST...");
+        if (screen) obs.solving();
         float lambdaBest = trace;
         SEARCH(fc, trace * 1.0e-5f, trace, lambdaBest);
         param = inv.stepBestParam;
-        if (!con.LKILL(0)) RESOLV(fc, lambdaBest);
+        if (!obs.stopRequested()) RESOLV(fc, lambdaBest);
       }
     }
   }
 
   // End of the step.
   flags.modelComputed = false;
-  const bool stop = con.LKILL(0);
-  con.LKILL(-1);
-  if (screen && inv.trialCurveDrawn && fc.hooks && fc.hooks->drawCurve)
-    fc.hooks->drawCurve(inv.trialCurve.data(), pointCount(ds));
+  const bool stop = obs.stopRequested();
+  obs.disarmStop();
+  if (screen && inv.trialCurveDrawn) obs.drawCurve(inv.trialCurve.data(), pointCount(ds));
   inv.trialCurveDrawn = false;
-  if (xorSaved) fc.hooks->setXor(savedXor);
+  if (xorArmed) obs.setXor(savedXor);
   if (!stop) CALC(fc.fwd);
   if (screen) {
-    con.writeText(22, 40, std::string(17, ' '));
-    selectPen(fc, 15);
+    obs.stepEnded();
+    obs.selectPen(15);
   }
   inv.stopped = stop;
 }
 
 int INVERT(FitContext& fc, int maxIter, float ratioTol, float percentTol) {
   DataSet& ds = fc.ds();
-  Console& con = fc.console();
+  NumericsObserver& obs = fc.observer();
   const FixedText<8> name = ds.dataSetName;
   int k = 0;
   ERROUT(fc, name, 0);
@@ -270,7 +261,7 @@ int INVERT(FitContext& fc, int maxIter, float ratioTol, float percentTol) {
   for (k = 1; k <= maxIter; ++k) {
     // Each step disarms Ctrl-K when it ends; arm it again so that every step of the run,
     // not only the first, can be stopped.
-    if (k > 1) con.LKILL(1);
+    if (k > 1) obs.armStop();
     ADJUST(fc);
     CALC(fc.fwd);
     ERROUT(fc, name, k);
@@ -280,9 +271,6 @@ int INVERT(FitContext& fc, int maxIter, float ratioTol, float percentTol) {
     }
     ePrev = ds.fitError;
   }
-  int row, col;
-  con.getCursor(row, col);
-  if (col != 0) con.writeLine("");
   char line[48];
   if (converged) {
     std::snprintf(line, sizeof line, " CONVERGENCE IN %3d ITERATIONS", k);
@@ -290,7 +278,7 @@ int INVERT(FitContext& fc, int maxIter, float ratioTol, float percentTol) {
     k = maxIter;
     std::snprintf(line, sizeof line, " %3d ITERATIONS EXHAUSTED", k);
   }
-  con.writeLine(line);
+  obs.fitFinished(line);
   return k;
 }
 

@@ -7,28 +7,26 @@
 #include <string_view>
 
 #include "text/FixedText.h"
-#include "fit/FitScreen.h"
 #include "fit/InvWork.h"
 #include "model/Calc.h"
 
 namespace veldo {
 
-// What the fit reads and writes: the forward context (data set, flags, settings, console)
-// and the inversion work area. hooks: the interpretation screen's drawing, or nullptr.
+// What the fit reads and writes: the forward context (data set, flags, settings, and the
+// observer that shows the progress) and the inversion work area.
 struct FitContext {
   ForwardContext& fwd;
   InvWork& inv;
-  const FitScreenHooks* hooks = nullptr;
 
   DataSet& ds() { return fwd.ds; }
   RunFlags& flags() { return fwd.flags; }
-  Console& console() { return fwd.console; }
+  NumericsObserver& observer() { return fwd.observer; }
 };
 
 // Convergence: the step gained less than ratioTol (E_prev / E < ratioTol) or the percent
 // error fell below percentTol. Writes the running error line and the closing line
 // (" CONVERGENCE IN  nn ITERATIONS" or " nn ITERATIONS EXHAUSTED"). The caller arms Ctrl-K
-// (console.LKILL(1)) before and disarms it after. Returns the number of iterations run.
+// (observer().armStop()) before and disarms it after. Returns the number of iterations run.
 int INVERT(FitContext& fc, int maxIter, float ratioTol, float percentTol);
 
 // One damped Gauss-Newton step. On return param holds the best parameters found,
@@ -64,8 +62,9 @@ void RESOLV(FitContext& fc, float lambda);
 // R(i, k) (0-based) from the packed lower triangle.
 float resolutionAt(const DataSet& ds, int i, int k);
 
-// The running error line: k <= 0 starts it with "NAME:" at the cursor; k > 0 appends the
-// current fitErrorPercent followed by " %", wrapping after column 72.
+// The running error line: k <= 0 starts it for the data set name; k > 0 adds the current
+// fitErrorPercent. The observer shows it ("NAME:" at the cursor, then each value followed
+// by " %", wrapping after column 72).
 void ERROUT(FitContext& fc, const FixedText<8>& name, int k);
 
 // Text of one error value as ERROUT writes it, without the position logic ("  12.3" ->

@@ -7,7 +7,6 @@
 #include "model/CalcSetup.h"
 #include "data/Sort.h"
 #include "model/Spline.h"
-#include "model/TempMessage.h"
 
 namespace veldo {
 
@@ -15,43 +14,6 @@ namespace {
 
 constexpr float kReplacement = 1.0e-20f;  // stands for a value that is not positive and finite
 constexpr int kTableMax = 100;
-
-constexpr std::string_view kWorking = "WORKING";
-constexpr std::string_view kCalculating = "CALCULATING -<ctrl-K> to ABORT";
-
-// The progress message: on the interpretation screen a line at row 22, elsewhere a blinking
-// "WORKING" in the middle of the text screen over cells that are put back afterwards.
-class ProgressMessage {
- public:
-  ProgressMessage(Console& console, bool interpretationScreen,
-                  const std::function<void(int)>& selectPenColour)
-      : console_(console), onInterpretation_(interpretationScreen), selectPen_(selectPenColour) {}
-
-  void show() {
-    if (onInterpretation_) {
-      if (selectPen_) selectPen_(11);
-      console_.writeText(22, 9, kCalculating);
-    } else {
-      CTMPDS(console_, 12, 36, saved_, kWorking, attribute());
-    }
-  }
-
-  void remove() {
-    if (onInterpretation_) {
-      console_.writeText(22, 9, std::string(kCalculating.size(), ' '));
-    } else {
-      CTMPDS(console_, 12, 36, saved_, kWorking, -attribute());
-    }
-  }
-
- private:
-  int attribute() const { return console_.color(3) + 128; }  // blinking
-
-  Console& console_;
-  bool onInterpretation_;
-  const std::function<void(int)>& selectPen_;
-  std::array<Cell, kWorking.size()> saved_{};
-};
 
 // Builds the model table over the range of the observation times (widened for the rate
 // steps of a variable-rate test and for recovery) and fits the natural spline through it.
@@ -106,16 +68,16 @@ void CALC(ForwardContext& ctx) {
   flags.modelComputed = false;
 
   DataSet& ds = ctx.ds;
-  Console& console = ctx.console;
-  auto kill = [&console] { return console.LKILL(0); };
+  NumericsObserver& observer = ctx.observer;
+  auto kill = [&observer] { return observer.stopRequested(); };
   const AbortPoll aborted(kill);
-  const MessageSink print = [&console](std::string_view line) { console.writeLine(line); };
+  const MessageSink print = [&observer](std::string_view line) { observer.printLine(line); };
 
   CalcSetup s = prepareCalc(ds, ctx.settings);
   ModelEvaluator model(s, ctx.settings, ctx.table, aborted, print);
 
-  ProgressMessage progress(console, flags.equivRequested, ctx.selectPenColour);
-  progress.show();
+  const bool onInterpretationScreen = flags.equivRequested;
+  observer.calculationStarted(onInterpretationScreen);
 
   // The table serves only a calculation that reads it: the Theis function is always
   // evaluated directly, and building a table for it would cost a third of its time.
@@ -177,7 +139,7 @@ void CALC(ForwardContext& ctx) {
   }
 
   flags.modelComputed = true;
-  progress.remove();
+  observer.calculationFinished(onInterpretationScreen);
 }
 
 }  // namespace veldo

@@ -1,12 +1,10 @@
 #pragma once
 // The forward calculation: the model curve and the fitting error of the current data set.
 
-#include <functional>
-
-#include "console/Console.h"
 #include "data/DataSet.h"
 #include "data/RunFlags.h"
 #include "model/ForwardSettings.h"
+#include "model/NumericsObserver.h"
 
 namespace veldo {
 
@@ -17,11 +15,8 @@ struct ForwardContext {
   RunFlags& flags;
   const ForwardSettings& settings;
   ModelTable& table;
-  Console& console;  // progress message, Ctrl-K polling (console.LKILL(0))
-  // Selects the screen pen colour (PENCLR). The interpretation screen (flags.equivRequested)
-  // passes its pen here: CALC selects colour 11 before its progress line on that screen.
-  // Elsewhere it may stay empty.
-  std::function<void(int)> selectPenColour = {};
+  // Progress, Ctrl-K and the lines of the model functions go here.
+  NumericsObserver& observer;
 };
 
 // No-op while flags.modelComputed is set. On completion calcDrawdown(1..nPointsTotal),

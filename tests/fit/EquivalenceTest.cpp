@@ -90,7 +90,7 @@ TEST(Parbnd, QuietAnalysisBracketsTheBestFitAndRestoresIt) {
   const auto best = w.param();
   const float bestPercent = w.ds.fitErrorPercent;
   const auto bestCalc = w.ds.calcDrawdown;
-  ASSERT_TRUE(PARBND(w.fc, nullptr));
+  ASSERT_TRUE(PARBND(w.fc));
   EXPECT_TRUE(w.flags.equivalenceValid);
   EXPECT_TRUE(w.flags.resolutionValid);
   EXPECT_FALSE(w.flags.equivRequested);
@@ -121,7 +121,7 @@ TEST(Parbnd, FixedParameterKeepsItsSlotsAndAllFixedRunsNoSearch) {
   ASSERT_TRUE(w.flags.resolutionValid);
   w.ds.eqModel[4][0] = w.ds.eqModel[5][0] = -7.0f;
   w.ds.eqModelError[4] = -7.0f;
-  ASSERT_TRUE(PARBND(w.fc, nullptr));
+  ASSERT_TRUE(PARBND(w.fc));
   EXPECT_EQ(w.ds.eqModel[4][0], -7.0f);
   EXPECT_EQ(w.ds.eqModel[5][0], -7.0f);
   EXPECT_EQ(w.ds.eqModelError[4], -7.0f);
@@ -129,7 +129,7 @@ TEST(Parbnd, FixedParameterKeepsItsSlotsAndAllFixedRunsNoSearch) {
   EXPECT_EQ(w.ds.paramHigh[2], w.param()[2]);
 
   for (int i = 0; i < 3; ++i) w.ds.model.paramFixed[i] = true;
-  ASSERT_TRUE(PARBND(w.fc, nullptr));
+  ASSERT_TRUE(PARBND(w.fc));
   EXPECT_TRUE(w.flags.equivalenceValid);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(w.ds.paramLow[i], w.param()[i]);
@@ -268,7 +268,7 @@ TEST(Parbnd, CtrlKStopsAndLeavesTheBestFit) {
   w.flags.submitted = true;
   const auto best = w.param();
   w.keys.pressAhead(ctrlK());
-  EXPECT_FALSE(PARBND(w.fc, nullptr));
+  EXPECT_FALSE(PARBND(w.fc));
   EXPECT_FALSE(w.flags.equivalenceValid);
   EXPECT_TRUE(w.flags.resolutionValid);
   EXPECT_EQ(w.param(), best);
@@ -290,7 +290,8 @@ TEST(Parbnd, InteractiveScreensStandWhereTheyBelong) {
   w.keys.onWait = [&](const TextGrid& g) { waits.push_back(g); };
   w.keys.type("\n");  // keep the level offered
   w.keys.type(" ");   // the key after the table
-  ASSERT_TRUE(PARBND(w.fc, &kb));
+  w.screen.keyboard = &kb;
+  ASSERT_TRUE(PARBND(w.fc));
   ASSERT_GE(waits.size(), 2u);
 
   // The level screen, while the level is edited.
@@ -350,7 +351,7 @@ TEST(Parbnd, SearchesStartFromTheResolutionDiagonal) {
 
     w.param() = best;
     w.calc();
-    ASSERT_TRUE(PARBND(w.fc, nullptr)) << rjj;
+    ASSERT_TRUE(PARBND(w.fc)) << rjj;
     EXPECT_EQ(w.ds.eqModel[2][1], upper) << rjj;
     EXPECT_EQ(w.ds.eqModel[3][1], lower) << rjj;
     EXPECT_GT(upper, best[1]) << rjj;
@@ -368,7 +369,8 @@ TEST(Parbnd, CtrlKEndsTheInteractiveAnalysisWithoutTheFinalKey) {
   w.ds.eqModelError.fill(-1.0f);
   w.keys.type("\n");  // the level, then Ctrl-K during the searches
   w.keys.pressAhead(ctrlK());
-  EXPECT_FALSE(PARBND(w.fc, &kb));
+  w.screen.keyboard = &kb;
+  EXPECT_FALSE(PARBND(w.fc));
   EXPECT_FALSE(w.flags.equivalenceValid);
   EXPECT_TRUE(w.flags.resolutionValid);
   EXPECT_FALSE(w.flags.equivRequested);
@@ -392,7 +394,8 @@ TEST(Parbnd, InteractiveScreenAndAcceptableLevelLimits) {
   w.keys.type("99\n");
   w.keys.type("20\n");
   w.keys.type("x");
-  ASSERT_TRUE(PARBND(w.fc, &kb));
+  w.screen.keyboard = &kb;
+  ASSERT_TRUE(PARBND(w.fc));
   EXPECT_GE(w.keys.beeps(), 2);
   EXPECT_NE(w.keys.transcript.find("VALUE MUST BE BETWEEN"), std::string::npos);
   // The models of T's two ends lie at the accepted 20 % (within the tolerance).

@@ -12,9 +12,11 @@
 #include "console/Console.h"
 #include "console/FileSystem.h"
 #include "console/MemoryBackend.h"
+#include "dialogs/NumericsScreen.h"
 #include "fit/Equivalence.h"
 #include "fit/Inversion.h"
 #include "model/Calc.h"
+#include "PublishedData.h"
 
 namespace veldo::test {
 
@@ -23,12 +25,14 @@ struct FitWorld {
       : backendOwned(std::make_unique<MemoryBackend>()),
         keys(*backendOwned),
         console(std::move(backendOwned)),
-        fwd{ds, flags, settings, table, console},
+        screen(console),
+        fwd{ds, flags, settings, table, screen},
         fc{fwd, inv} {}
 
   std::unique_ptr<MemoryBackend> backendOwned;
   MemoryBackend& keys;
   Console console;
+  NumericsScreen screen;  // the program's screen side of the numerics, over console
   DataSet ds;
   RunFlags flags;
   ForwardSettings settings;
@@ -55,11 +59,7 @@ struct SynthCase {
   std::vector<float> away{3.0f, 0.4f, 2.0f, 0.5f};  // start = truth x away
 };
 
-inline int modelParamCount(std::string_view model) {
-  if (model == "TH35") return 2;
-  if (model == "HT60") return 3;
-  return 4;
-}
+inline int modelParamCount(std::string_view model) { return publishedParamCount(model); }
 
 // Sets up the data set of the case (SI units) and fills the observations with the model
 // curve of the true parameters.

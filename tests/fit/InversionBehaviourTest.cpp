@@ -128,13 +128,13 @@ TEST(InversionRules, LineSearchTriesTheBoundsFirstThenTheThirds) {
   hooks.drawCurve = [&](const float*, int) {
     if (++draws % 2 == 1) tried.push_back(w.ds.fitError);
   };
-  w.fc.hooks = &hooks;
+  w.screen.curves = hooks;
   w.flags.equivRequested = true;
   w.inv.stepBestError = w.ds.fitError;
   const float high = 3.0f, low = high * 1.0e-5f;
   float best = -1.0f;
   SEARCH(w.fc, low, high, best);
-  w.fc.hooks = nullptr;
+  w.screen.curves = {};
   ASSERT_GE(tried.size(), 4u);
   ASSERT_LE(tried.size(), 6u);
   const float s = std::pow(10.0f, std::log10(low / high) / 3.0f);
@@ -241,12 +241,12 @@ TEST(InversionRules, LineSearchFollowsItsRefinementRules) {
     hooks.drawCurve = [&](const float*, int) {
       if (++draws % 2 == 1) tried.push_back(w.ds.fitError);
     };
-    w.fc.hooks = &hooks;
+    w.screen.curves = hooks;
     w.flags.equivRequested = true;
     w.inv.stepBestError = w.ds.fitError;
     float best = -1;
     SEARCH(w.fc, c.high * 1.0e-5f, c.high, best);
-    w.fc.hooks = nullptr;
+    w.screen.curves = {};
     w.flags.equivRequested = false;
     const SearchTrace expect = searchByHand(w, c.high * 1.0e-5f, c.high);
     EXPECT_EQ(tried, expect.errors) << c.n11 << " " << c.g1 << " path " << expect.path;
@@ -322,7 +322,7 @@ TEST_P(HostileInput, FitEndsWithFiniteParameters) {
   if (w.flags.resolutionValid) {
     const auto fitted = w.param();
     w.flags.submitted = true;
-    PARBND(w.fc, nullptr);
+    PARBND(w.fc);
     EXPECT_EQ(w.param(), fitted);
     for (int m = 0; m < 6; ++m)
       for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(w.ds.eqModel[m][i])) << m << i;
@@ -376,7 +376,7 @@ TEST(InversionScreen, TrialCurvesAreRemovedAndStatusCleared) {
   w.param()[0] *= 3.0f;
   HookLog log;
   const FitScreenHooks hooks = log.hooks();
-  w.fc.hooks = &hooks;
+  w.screen.curves = hooks;
   w.flags.equivRequested = true;
   w.console.LKILL(1);
   ADJUST(w.fc);
@@ -405,7 +405,7 @@ TEST(InversionScreen, StatusLineNamesThePartialAndTheSearch) {
     const std::string now = w.console.readText(22, 40, 17);
     if (status.empty() || status.back() != now) status.push_back(now);
   };
-  w.fc.hooks = &hooks;
+  w.screen.curves = hooks;
   w.flags.equivRequested = true;
   w.console.LKILL(1);
   ADJUST(w.fc);
@@ -419,7 +419,7 @@ TEST(InversionScreen, NothingDrawnWhileTheScreenIsNotUp) {
   makeNoisy(w, kLeaky);
   HookLog log;
   const FitScreenHooks hooks = log.hooks();
-  w.fc.hooks = &hooks;
+  w.screen.curves = hooks;
   w.console.LKILL(1);
   ADJUST(w.fc);
   EXPECT_EQ(log.draws, 0);
@@ -438,7 +438,7 @@ TEST(InversionStop, CtrlKInALaterStepIsSeen) {
   hooks.drawCurve = [&](const float*, int) {
     if (stepsStarted == 2 && w.keys.pendingKeys() == 0) w.keys.pressAhead(ctrlK());
   };
-  w.fc.hooks = &hooks;
+  w.screen.curves = hooks;
   w.flags.equivRequested = true;
   w.console.LKILL(1);
   const int k = INVERT(w.fc, 10, 1.0f, 0.0f);

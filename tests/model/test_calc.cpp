@@ -404,8 +404,8 @@ TEST_F(CalcTheis, InterpretationScreenShowsItsOwnLine) {
   armWithCtrlKWaiting();
   int pen = 0;
   flags.modelComputed = false;
+  screen->calculationPen = [&pen](int colour) { pen = colour; };
   ForwardContext ctx = context();
-  ctx.selectPenColour = [&pen](int colour) { pen = colour; };
   CALC(ctx);
   EXPECT_EQ(pen, 11);
   EXPECT_EQ(console->readText(22, 9, 30), "CALCULATING -<ctrl-K> to ABORT");

@@ -11,6 +11,7 @@
 #include "console/MemoryBackend.h"
 #include "data/DataSet.h"
 #include "data/RunFlags.h"
+#include "dialogs/NumericsScreen.h"
 #include "model/Calc.h"
 #include "model/ForwardSettings.h"
 
@@ -51,9 +52,14 @@ class CalcFixture {
     auto mem = std::make_unique<MemoryBackend>();
     keys = mem.get();
     console = std::make_unique<Console>(std::move(mem));
+    screen = std::make_unique<NumericsScreen>(*console);
   }
 
-  ForwardContext context() { return ForwardContext{ds, flags, settings, table, *console}; }
+  // The screen side follows a console that a test has put in place of the first one.
+  ForwardContext context() {
+    if (&screen->console() != console.get()) screen = std::make_unique<NumericsScreen>(*console);
+    return ForwardContext{ds, flags, settings, table, *screen};
+  }
   void calc() {
     flags.modelComputed = false;
     ForwardContext ctx = context();
@@ -90,6 +96,7 @@ class CalcFixture {
 
   MemoryBackend* keys = nullptr;
   std::unique_ptr<Console> console;
+  std::unique_ptr<NumericsScreen> screen;
   DataSet ds;
   RunFlags flags;
   ForwardSettings settings;

@@ -1,4 +1,4 @@
-#include "model/TempMessage.h"
+#include "dialogs/TempMessage.h"
 
 namespace veldo {
 
