@@ -22,7 +22,7 @@
 #include "data/SampleFile.h"
 #include "forms/LineEditor.h"
 #include "forms/Words.h"
-#include "model/TempMessage.h"
+#include "dialogs/TempMessage.h"
 #include "report/Listing.h"
 
 namespace veldo {
