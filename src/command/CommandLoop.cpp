@@ -188,6 +188,7 @@ LoopEntry dispatch(RunState& rs, const CommandRegistry& registry) {
     if (b.afterOperandCheck) checkOperand(rs, b.name);
     if (const CommandHandler* h = registry.find(b.name)) return (*h)(rs);
     rs.console.writeLine(" " + std::string(b.name) + " IS NOT AVAILABLE YET");
+    rs.flags.pauseBeforeMenu = rs.flags.menuMode;  // chosen in the menu: let it be read
     return LoopEntry::Top;
   }
   reportInvalid(rs.console, rs.cmdWord);

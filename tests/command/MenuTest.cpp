@@ -312,6 +312,22 @@ TEST_F(MenuTest, TheLoopTakesTheChoiceAsTypedAndReopensOnIt) {
   EXPECT_NE(mem->transcript.find("SHOW DATA", prompt), std::string::npos);  // echoed as typed
 }
 
+TEST_F(MenuTest, ALineWhoseCommandIsNotThereYetSaysSoBeforeTheMenuComesBack) {
+  registerMenu(registry);
+  rs->flags.menuMode = true;
+  rs->menu.category = 7;
+  rs->menu.line = 4;  // FIX, no handler in this registry
+  mem->press(key::Enter);
+  TextGrid paused;
+  mem->onWait = [&](const TextGrid& g) { paused = g; };
+  runLoop();  // waits at the pause, then the keys run out
+  std::string all;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) all.push_back(static_cast<char>(paused.cells[r][c].ch));
+  EXPECT_NE(all.find(" FIX IS NOT AVAILABLE YET"), std::string::npos);
+  EXPECT_NE(all.find(" PRESS ANY KEY TO CONTINUE..."), std::string::npos);
+}
+
 // A definition other than the built-in one: titles that do not fit are cut, a short item
 // ends the list, and a title's underscore is a blank.
 TEST(MenuDefinitionTest, ParsesCategoriesTitlesAndItems) {
