@@ -91,7 +91,9 @@ void printHelp() {
   std::cout << usageLine() << "\n\n"
             << "Interpretation of well discharge (pumping) tests: enter the drawdowns of a test,\n"
             << "fit the Theis, Hantush or Neuman aquifer models, print reports and draw plots.\n"
-            << "The commands are described in docs/commands.md.\n\n"
+            << "It starts in a full-screen menu of the commands; with --command at the COMMAND?\n"
+            << "line, where HELP word describes a command. The commands are described in\n"
+            << "docs/commands.md.\n\n"
             << "Options:\n";
   for (const auto& o : optionTable()) {
     std::string left = "  " + std::string(o.name);
