@@ -7,6 +7,7 @@
 #include "console/FileSystem.h"
 #include "data/DataSetRecords.h"
 #include "data/FileDialogs.h"
+#include "data/PlateLimits.h"
 #include "data/SampleFile.h"
 #include "data/Units.h"
 #include "forms/Answers.h"
@@ -335,7 +336,14 @@ bool FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
     return false;
   }
   if (op == Op::Get) {
-    if (fetchSlot(ctx, i)) return true;
+    if (fetchSlot(ctx, i)) {
+      if (!plateWithinLimits(ctx.ds.plate)) {
+        useBuiltInLayout(ctx.ds.plate);
+        fileMessage(ctx, " PLATE OF " + name.trimmed() +
+                             " IS BEYOND ITS LIMITS -- BUILT-IN PLATE LAYOUT USED");
+      }
+      return true;
+    }
     fileMessage(ctx, "READ ERROR IN VLD FILE.");
     return false;
   }

@@ -15,6 +15,7 @@
 
 #include "data/DataSetOps.h"
 #include "data/PlainTable.h"
+#include "data/PlateLimits.h"
 #include "data/Units.h"
 
 namespace veldo {
@@ -357,8 +358,11 @@ class Reader {
                       &p.modelLeft, &p.modelRight, &p.modelBottom, &p.modelTop,
                       &p.titleBlockSize, &p.shrinkFactor, &p.borderSpacing};
       for (int i = 0; i < 17; ++i) *f[i] = r[static_cast<std::size_t>(i)];
+      if (!plateWithinLimits(p)) fail("plate: VALUES BEYOND THE PLATE LIMITS");
     } else if (k == "plate-lines") {
-      p.borderLines = static_cast<std::int16_t>(ints(v, 1, k)[0]);
+      const int lines = ints(v, 1, k)[0];
+      if (lines < 0 || lines > kMaxBorderLines) fail("plate-lines: BEYOND THE PLATE LIMITS (0 TO 9)");
+      p.borderLines = static_cast<std::int16_t>(lines);
     } else if (k == "plate-label") {
       text(p.plateLabel, v, k);
     } else if (k == "plate-flags") {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "console/FileSystem.h"
 #include "data/DataSetFileIO.h"
 #include "data/FileDialogs.h"
+#include "data/PlateLimits.h"
 #include "forms/InputState.h"
 #include "text/Words.h"
 
@@ -19,7 +21,6 @@ namespace veldo {
 namespace {
 
 constexpr int kRealWidth = 12;
-constexpr int kMaxBorderLines = 9;
 
 std::string real12(float v) {
   char buf[64];
@@ -93,17 +94,31 @@ bool readPlateFileText(std::string_view text, PlotPlate& p, PlateFileReserve& r)
   if (!readLogical(field(line, 5, 1), p.draftCopy)) return false;
   if (!readLogical(field(line, 6, 1), p.labelPlate)) return false;
 
-  float* const targets[3][6] = {
-      {&p.borderLeft, &p.borderRight, &p.borderBottom, &p.borderTop, &p.dataLeft, &p.dataRight},
-      {&p.dataBottom, &p.dataTop, &p.titleBlockSize, &r.reserved1, &r.reserved2, &p.borderSpacing},
-      {&p.flowBottom, &p.flowTop, &p.modelLeft, &p.modelRight, &p.modelBottom, &p.modelTop}};
+  // Each value with the largest the plate takes for it (the reserved ones: any finite).
+  constexpr float kAny = std::numeric_limits<float>::max();
+  struct Target {
+    float* value;
+    float limit;
+  };
+  const Target targets[3][6] = {
+      {{&p.borderLeft, kMaxPlateInches}, {&p.borderRight, kMaxPlateInches},
+       {&p.borderBottom, kMaxPlateInches}, {&p.borderTop, kMaxPlateInches},
+       {&p.dataLeft, kMaxPlateInches}, {&p.dataRight, kMaxPlateInches}},
+      {{&p.dataBottom, kMaxPlateInches}, {&p.dataTop, kMaxPlateInches},
+       {&p.titleBlockSize, kMaxTitleBlockSize}, {&r.reserved1, kAny}, {&r.reserved2, kAny},
+       {&p.borderSpacing, kMaxBorderSpacing}},
+      {{&p.flowBottom, kMaxPlateInches}, {&p.flowTop, kMaxPlateInches},
+       {&p.modelLeft, kMaxPlateInches}, {&p.modelRight, kMaxPlateInches},
+       {&p.modelBottom, kMaxPlateInches}, {&p.modelTop, kMaxPlateInches}}};
   for (const auto& row : targets) {
     if (!lines.next(line)) return false;
     for (std::size_t k = 0; k < 6; ++k) {
       float v = 0;
       if (!readRealField(field(line, k * kRealWidth, kRealWidth), v) || !std::isfinite(v))
         return false;
-      *row[k] = v;
+      const bool reserved = row[k].limit == kAny;
+      if (!reserved && !withinLimit(v, row[k].limit)) return false;
+      *row[k].value = v;
     }
   }
   return true;

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "data/PlateLimits.h"
 #include "data/Units.h"
 #include "text/Words.h"
 #include "plot/DataPlot.h"
@@ -65,8 +66,8 @@ void PLTMDL(PlotContext& pc, bool showEquivalence) {
   hw = 0.43f * h * (w + 4);
   hh = 0.8333f * h * L;
 
-  for (int k = 0; k < p.borderLines; ++k)
-    BOXIT(pc, cx, cy, hw + k * p.borderSpacing, hh + k * p.borderSpacing);
+  for (int k = 0; k < std::min<int>(p.borderLines, kMaxBorderLines); ++k)
+    BOXIT(pc, cx, cy, hw + static_cast<float>(k) * p.borderSpacing, hh + static_cast<float>(k) * p.borderSpacing);
   const float top = cy + hh;
 
   std::string title(80, ' ');

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/PlateLimits.h"
 #include "data/Units.h"
 #include "plot/NumberText.h"
 #include "plot/PlotText.h"
@@ -16,10 +17,19 @@ using plottext::putAt;
 using plottext::trimmedLength;
 using plottext::value3;
 
+// Border lines drawn at most: the most a plate can ask for.
+int borderLineCount(const PlotPlate& p) { return std::min<int>(p.borderLines, kMaxBorderLines); }
+
+// Inch marks drawn at most along one edge: enough for the largest plate the program takes
+// (its coordinates and its outermost border line), so that a plate of no sensible size
+// (a side of 1e20 or infinity) still ends.
+constexpr int kMaxInchMarks =
+    static_cast<int>(kMaxPlateInches + kMaxBorderLines * kMaxBorderSpacing) + 2;
+
 void frame(PlotContext& pc, float xc, float yc, float hw, float hh) {
   const PlotPlate& p = pc.ds.plate;
-  for (int k = 0; k < p.borderLines; ++k)
-    BOXIT(pc, xc, yc, hw + k * p.borderSpacing, hh + k * p.borderSpacing);
+  for (int k = 0; k < borderLineCount(p); ++k)
+    BOXIT(pc, xc, yc, hw + static_cast<float>(k) * p.borderSpacing, hh + static_cast<float>(k) * p.borderSpacing);
 }
 
 }  // namespace
@@ -67,9 +77,9 @@ void BORDER(PlotContext& pc) {
   // Inch marks outside a reduced preview, so the plate's true size can be read off.
   if (p.shrinkFactor <= 0.0f) p.shrinkFactor = 1.0f;
   if (p.shrinkFactor < 0.9f) {
-    const float out = (p.borderLines - 1) * p.borderSpacing;
+    const float out = static_cast<float>(borderLineCount(p) - 1) * p.borderSpacing;
     const float x0 = cx + hw + out, y0 = cy + hh + out;
-    for (int t = 0;; ++t) {
+    for (int t = 0; t <= kMaxInchMarks; ++t) {
       const float L = t % 5 == 0 ? 0.5f : 0.25f;
       const float ft = static_cast<float>(t);
       bool drawn = false;

@@ -1,8 +1,10 @@
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <span>
 
+#include "data/PlateLimits.h"
 #include "data/Units.h"
 #include "forms/Fields.h"
 #include "forms/Keyboard.h"
@@ -18,16 +20,9 @@ namespace {
 
 constexpr float kInchPerCm = 0.393701f;
 
-// The 14 window coordinates, borderLeft .. modelTop, in their stored order.
-std::array<float*, 14> windowCoordinates(PlotPlate& p) {
-  return {&p.borderLeft, &p.borderRight, &p.borderBottom, &p.borderTop, &p.dataLeft,
-          &p.dataRight,  &p.flowBottom,  &p.flowTop,      &p.dataBottom, &p.dataTop,
-          &p.modelLeft,  &p.modelRight,  &p.modelBottom,  &p.modelTop};
-}
-
 void scalePlate(PlotPlate& p, float factor, float spacingFactor) {
   std::array<float, 14> v{};
-  auto ptrs = windowCoordinates(p);
+  auto ptrs = plateCoordinates(p);
   for (std::size_t i = 0; i < v.size(); ++i) v[i] = *ptrs[i];
   MULTBY(std::span<float>(v), 14, factor);
   for (std::size_t i = 0; i < v.size(); ++i) *ptrs[i] = v[i];
@@ -75,7 +70,7 @@ void GETWIN(PlotContext& pc, Keyboard& kb, bool hasEquivalence, bool& showEquiva
   con.writeText(23, 22, "ENTER NEW VALUE OR JUST PRESS <return>");
   con.writeText(24, 22, " or use CURSOR PAD to move or <end>");
 
-  std::array<float*, 14> coord = windowCoordinates(p);
+  std::array<float*, 14> coord = plateCoordinates(p);
   auto minMax = [&](int f, float& lo, float& hi) {
     switch (f) {
       case 1: lo = 0.01f; hi = p.borderRight; break;
@@ -186,7 +181,22 @@ void GETWIN(PlotContext& pc, Keyboard& kb, bool hasEquivalence, bool& showEquiva
       case 19: GETANS(kb, d.row, d.col, p.labelPlate); break;
       case 20: GETSTR(kb, d.row, d.col, p.plateLabel); break;
       case 21: GETANS(kb, d.row, d.col, showEquivalence); break;
-      default: GETFPN(kb, d.row, d.col, realOf(f), d.width, lo, hi); break;
+      default: {
+        const float before = realOf(f);
+        GETFPN(kb, d.row, d.col, realOf(f), d.width, lo, hi);
+        // NONE (1e20) passes the field's range check, as does any number when a stored
+        // plate's limits cross; no side of a plate can be that, so the field asks again.
+        // A value kept as it was is never refused: the user can always leave the form.
+        const float v = realOf(f);
+        const float top = f <= 14 ? limit : hi;
+        if (v != before && (!std::isfinite(v) || v < 0.0f || v > top)) {
+          realOf(f) = before;
+          FPNOUT(con, d.row, d.col, before, d.width);
+          con.beep();
+          continue;
+        }
+        break;
+      }
     }
     const int move = KEYFIG(con.lastKey);
     if (move == 5) break;

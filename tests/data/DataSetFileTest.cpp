@@ -135,6 +135,48 @@ TEST_F(DataSetFileTest, FetchAppliesItsRules) {
   EXPECT_FALSE(flags.submitted);
 }
 
+// A stored plate no plate form could have made (a side of NONE, an infinite spacing) is
+// not taken by GET: the data set comes with the built-in plate layout, and says so.
+TEST_F(DataSetFileTest, GetRefusesAPlateBeyondItsLimits) {
+  open("PLATES");
+  struct Case {
+    const char* name;
+    void (*spoil)(PlotPlate&);
+    bool kept;
+  } cases[] = {
+      {"NONERGT", [](PlotPlate& p) { p.borderRight = 1.0e20f; }, false},
+      {"INFSPACE", [](PlotPlate& p) { p.borderSpacing = std::numeric_limits<float>::infinity(); }, false},
+      {"NANTOP", [](PlotPlate& p) { p.modelTop = std::numeric_limits<float>::quiet_NaN(); }, false},
+      {"LINES", [](PlotPlate& p) { p.borderLines = 10; }, false},
+      {"BIGTITLE", [](PlotPlate& p) { p.titleBlockSize = 0.6f; }, false},
+      {"LARGE", [](PlotPlate& p) { p.borderRight = 100.0f; p.borderSpacing = 1.0f; }, true},
+  };
+  for (const Case& c : cases) {
+    ds = makeDefaultDataSet();
+    c.spoil(ds.plate);
+    ds.plate.plateLabel.assign("7b");
+    store("SAVE", c.name);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ds = makeDefaultDataSet();
+    keys->transcript.clear();
+    get(c.name);
+    EXPECT_EQ(ds.dataSetName, c.name);  // the data set itself is fetched
+    EXPECT_EQ(ds.plate.plateLabel, FixedText<4>("7b"));
+    if (c.kept) {
+      EXPECT_FLOAT_EQ(ds.plate.borderRight, 100.0f);
+      EXPECT_FALSE(said("BUILT-IN PLATE"));
+    } else {
+      EXPECT_FLOAT_EQ(ds.plate.borderRight, 14.9f);
+      EXPECT_FLOAT_EQ(ds.plate.borderSpacing, 0.01f);
+      EXPECT_FLOAT_EQ(ds.plate.modelTop, 7.0f);
+      EXPECT_EQ(ds.plate.borderLines, 5);
+      EXPECT_TRUE(said(" PLATE OF " + std::string(c.name) + " IS BEYOND ITS LIMITS -- BUILT-IN PLATE LAYOUT USED"));
+    }
+  }
+}
+
 TEST_F(DataSetFileTest, GetOfAbsentNameListsTheDirectory) {
   open("LIST");
   for (int i = 1; i <= 6; ++i) store("SAVE", "D" + std::to_string(i));

@@ -196,7 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"format: VELDO-1\nspare-flow: 3e9 1 1\n", 2, "INDEX 1 TO 60"},
         BadCase{"format: VELDO-1\naxes: 1 1 nan 1 0 0 1 1 1 1\n", 2, "AN INTEGER EXPECTED"},
         BadCase{"format: VELDO-1\nflow-axis: 1 inf 0 1 1\n", 2, "AN INTEGER EXPECTED"},
-        BadCase{"format: VELDO-1\nreserved: 0 nan\n", 2, "THE BYTE MUST BE 0 TO 255"}));
+        BadCase{"format: VELDO-1\nreserved: 0 nan\n", 2, "THE BYTE MUST BE 0 TO 255"},
+        BadCase{"format: VELDO-1\nplate: 0.1 1e20 0.1 8.9 1.5 14.5 3 5 5 8.5 10 14 5.5 7 0.2 0 0.01\n",
+                2, "BEYOND THE PLATE LIMITS"},
+        BadCase{"format: VELDO-1\nplate: 0.1 14.9 0.1 8.9 1.5 14.5 3 5 5 8.5 10 14 5.5 7 0.2 0 inf\n",
+                2, "BEYOND THE PLATE LIMITS"},
+        BadCase{"format: VELDO-1\nplate-lines: 12\n", 2, "BEYOND THE PLATE LIMITS"}));
 
 }  // namespace
 }  // namespace veldo

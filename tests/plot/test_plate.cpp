@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
+#include "../support/Deadline.h"
 #include "PlotFixture.h"
 #include "data/DataSetOps.h"
 #include "plot/DataPlot.h"
@@ -67,6 +69,34 @@ TEST(BORDER, ReducedPreviewGetsInchMarks) {
   full.ds.plate.shrinkFactor = 1;
   BORDER(full.pc);
   EXPECT_LT(full.findPen(3, 9.19f, 2), 0);
+}
+
+// A plate that came into memory with values no form accepts (a NONE, an infinity) is
+// still drawn in bounded time: the inch marks stop where a plate of the largest accepted
+// size would end.
+TEST(BORDER, APlateOfNoSensibleSizeStillEnds) {
+  struct Case {
+    const char* what;
+    void (*spoil)(PlotPlate&);
+  } cases[] = {
+      {"right border NONE", [](PlotPlate& p) { p.borderRight = 1.0e20f; }},
+      {"top border 1e30", [](PlotPlate& p) { p.borderTop = 1.0e30f; }},
+      {"infinite spacing", [](PlotPlate& p) { p.borderSpacing = std::numeric_limits<float>::infinity(); }},
+      {"largest float", [](PlotPlate& p) { p.borderRight = std::numeric_limits<float>::max(); }},
+      {"NaN border", [](PlotPlate& p) { p.borderLeft = std::numeric_limits<float>::quiet_NaN(); }},
+      {"many lines", [](PlotPlate& p) { p.borderLines = 32767; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(test::runWithin(1.0, [&] {
+                PlateBench b;
+                c.spoil(b.ds.plate);
+                b.ds.plate.shrinkFactor = 0.5f;  // a reduced preview: inch marks are drawn
+                BORDER(b.pc);
+                return b.penEvents() < 20000;
+              }),
+              test::Outcome::Passed);
+  }
 }
 
 // Title block: bh = 4.4 x 0.2 = 0.88 (half height), bw = min(7.4 / 2.5, 3 bh) = 2.64; the

@@ -104,6 +104,32 @@ TEST(GETWIN, RefusesADataWindowBelowTheFlowWindow) {
   EXPECT_FLOAT_EQ(b.ds.plate.dataBottom, 6.0f);
 }
 
+// NONE stands for a value of 1e20: no side of a plate can be that.
+TEST(GETWIN, RefusesNoneForAPlateValue) {
+  for (const char* typed : {"NONE\n", "UNKNOWN\n"}) {
+    FormBench b;
+    b.keys->press(key::Enter);  // keep inches
+    b.keys->press(key::Enter);  // keep the left side
+    b.keys->type(typed);        // the right side
+    b.keys->type("20\n");       // asked again: a plate 20 inches wide
+    b.keys->press(key::End);
+    bool showEq = false;
+    GETWIN(b.pc, b.kb, false, showEq);
+    EXPECT_FLOAT_EQ(b.ds.plate.borderRight, 20.0f) << typed;
+    EXPECT_GE(b.keys->beeps(), 1) << typed;
+  }
+  FormBench b;  // the border spacing too
+  b.keys->press(key::Enter);
+  b.keys->press(key::Up);
+  b.keys->press(key::Enter);
+  for (int i = 0; i < 16; ++i) b.keys->press(key::Enter);
+  b.keys->type("NONE\n");
+  b.keys->press(key::End);
+  bool showEq = false;
+  GETWIN(b.pc, b.kb, false, showEq);
+  EXPECT_FLOAT_EQ(b.ds.plate.borderSpacing, 0.01f);
+}
+
 TEST(FIXPLT, ManualScalesAskForEachAxis) {
   FormBench b;
   b.ds.axes.xLog = true;

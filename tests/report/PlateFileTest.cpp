@@ -70,6 +70,40 @@ TEST(PlateFileText, AFailedReadKeepsTheFieldsReadBeforeIt) {
   }
 }
 
+// A plate file is only text: any number can stand in it. The limits a plate read from one
+// must keep: coordinates 0 to 100 inches, title block 0 to 0.5 of the border, border
+// spacing 0 to 1 inch.
+TEST(PlateFileText, ValuesBeyondThePlateLimitsAreRefused) {
+  auto file = [](const std::string& line3, const std::string& line4) {
+    return " H\n    5FF\n" + line3 + "\n" + line4 +
+           "\n      3.0000      5.0000     10.0000     14.0000      5.5000      7.0000\n";
+  };
+  const std::string line3 = "      0.1000     14.9000      0.1000      8.9000      1.5000     14.5000";
+  const std::string line4 = "      5.0000      8.5000      0.2000      0.0000      0.0000      0.0100";
+  struct Case {
+    std::string text;
+    bool accepted;
+  } cases[] = {
+      {file("      0.1000        1e30      0.1000      8.9000      1.5000     14.5000", line4), false},
+      {file("      0.1000  3.4028e+38      0.1000      8.9000      1.5000     14.5000", line4), false},
+      {file("      0.1000    100.0001      0.1000      8.9000      1.5000     14.5000", line4), false},
+      {file("     -0.0100     14.9000      0.1000      8.9000      1.5000     14.5000", line4), false},
+      {file(line3, "      5.0000      8.5000      0.5001      0.0000      0.0000      0.0100"), false},
+      {file(line3, "      5.0000      8.5000      0.2000      0.0000      0.0000      1.0001"), false},
+      // At the limits, and reserved values of any size: accepted.
+      {file("      0.0000    100.0000      0.0000      8.9000      1.5000     14.5000",
+            "      5.0000      8.5000      0.5000       1e+30      -1e+30      1.0000"), true},
+  };
+  for (const Case& c : cases) {
+    PlotPlate p;
+    PlateFileReserve r;
+    EXPECT_EQ(readPlateFileText(c.text, p, r), c.accepted) << c.text;
+    EXPECT_LE(p.borderRight, 100.0f) << c.text;  // a refused value is never taken
+    EXPECT_LE(p.titleBlockSize, 0.5f) << c.text;
+    EXPECT_LE(p.borderSpacing, 1.0f) << c.text;
+  }
+}
+
 using PlateCommand = CommandHarness;
 
 TEST_F(PlateCommand, WritePlateAsksForTheNameAndWritesTheFile) {
