@@ -51,7 +51,7 @@ void SETPTH(RunState& rs) {
   SHWPTH(rs, driveOf(rs), shown);
   FixedText<16> noName;
   FLEXT(con, rs.file.defaultDrive, noName, "   ");
-  con.write("\r\nENTER NEW PATH NAME:");
+  con.write("ENTER NEW PATH NAME:");
   // The field starts with the directory just shown, so F3 brings it back for editing.
   FixedText<kPathLength - 1> answer(shown);
   KBDLIN(con, answer);

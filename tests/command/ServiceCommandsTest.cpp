@@ -226,6 +226,31 @@ TEST_F(ServiceTest, SetDirectoryChangesTheDirectoryOfTheDefaultDrive) {
   EXPECT_EQ(mem->beeps(), 0);
 }
 
+TEST_F(ServiceTest, APathWithoutALeadingDotOrBackslashStartsAtTheRoot) {
+  fs::create_directories(configHome / "a" / "DATA" / "DATA");
+  rs->file.defaultDrive = 'A';
+  mem->type("x\ndata\n");
+  run([&] { SETPTH(*rs); });
+  mem->type("x\ndata\n");  // from A:\DATA: \DATA again, not DATA\DATA
+  run([&] { SETPTH(*rs); });
+  std::string dir;
+  con->files().currentDirectory('A', dir);
+  EXPECT_EQ(dir, "DATA");
+  mem->type("x\n.\\data\n");  // a leading "." keeps it relative
+  run([&] { SETPTH(*rs); });
+  con->files().currentDirectory('A', dir);
+  EXPECT_EQ(dir, "DATA\\DATA");
+  // F3 brings back the path shown, to be edited: here cut back to its first part.
+  mem->type("x\n");
+  mem->press(key::F3);
+  for (int i = 0; i < 5; ++i) mem->press(key::Backspace);
+  mem->type("\n");
+  run([&] { SETPTH(*rs); });
+  con->files().currentDirectory('A', dir);
+  EXPECT_EQ(dir, "DATA");
+  EXPECT_EQ(mem->pendingKeys(), 0u);
+}
+
 TEST_F(ServiceTest, SetDirectoryAnswersAMissingDirectoryAndAnUnmappedDrive) {
   rs->file.defaultDrive = 'A';
   recordWaits();
