@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command/BatchFit.h"
 #include "command/CommandLine.h"
 #include "command/CommandLoop.h"
 #include "command/CommandRegistry.h"
@@ -113,18 +114,10 @@ bool batchFile(RunState& rs) {
       continue;
     }
     if (rs.flags.submitted) {
-      rs.flags.modelComputed = rs.flags.resolutionValid = false;
       const bool equivalence = rs.flags.equivRequested;
-      rs.flags.equivRequested = false;
-      invertCurrent(rs, kBatchIterations);
-      bool stopped = rs.inv.stopped;
+      const BatchFitResult r = batchFit(rs, kBatchIterations, equivalence);
+      const bool stopped = r.stopped;
       rs.console.writeLine(batchResultLine(rs.dataSet));
-      // The analysis needs the resolution of a complete step, as ANALYZE does.
-      if (equivalence && rs.flags.resolutionValid && !stopped) {
-        ForwardContext fwd = rs.forwardContext();
-        FitContext fc{fwd, rs.inv};
-        stopped = !PARBND(fc);
-      }
       FILEIO(fctx, rs.cmdName, replaceWord);
       if (stopped) {
         rs.console.writeLine(" BATCH STOPPED");

@@ -20,6 +20,9 @@ struct InvWork {
 
   // Whether the last step was ended by Ctrl-K.
   bool stopped = false;
+  // Whether the last INVERT ended on its convergence test (or a stop) rather than running
+  // out of iterations.
+  bool converged = false;
   // Forward calculations of the last equivalence search (for its bound).
   int searchCalcs = 0;
 };

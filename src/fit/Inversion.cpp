@@ -279,6 +279,7 @@ int INVERT(FitContext& fc, int maxIter, float ratioTol, float percentTol) {
     std::snprintf(line, sizeof line, " %3d ITERATIONS EXHAUSTED", k);
   }
   obs.fitFinished(line);
+  fc.inv.converged = converged;
   return k;
 }
 
