@@ -122,6 +122,7 @@ bool fetchFromText(const FitTask& task, FitOutcome& out) {
   ds.dataSetName.assign(upper(ds.dataSetName.str()));
   out.ds = ds;
   out.flags = flags;
+  out.notes = r.notes;
   return true;
 }
 
@@ -300,6 +301,11 @@ std::string outcomeJson(const FitOutcome& o) {
   if (!o.error.empty()) return j + ",\"error\":" + jsonString(o.error) + "}";
   const std::string model = modelOf(ds);
   const int n = paramCount(ds);
+  if (!o.notes.empty()) {
+    j += ",\"notes\":[";
+    for (std::size_t i = 0; i < o.notes.size(); ++i) j += (i ? "," : "") + jsonString(o.notes[i]);
+    j += "]";
+  }
   j += ",\"model\":" + jsonString(model) + ",\"parameters\":[";
   for (int i = 0; i < n; ++i) {
     if (i) j += ",";

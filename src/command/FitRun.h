@@ -37,6 +37,7 @@ struct FitOutcome {
   int iterations = 0;
   bool converged = false;
   bool equivalenceDone = false;
+  std::vector<std::string> notes;  // what the reader of a plain table assumed
 };
 
 // Whether a path names a data set file (extension .VLD, any case).

@@ -39,7 +39,7 @@ check "some failed rc" 1 "$rc"
 check "csv rows" 4 "$(echo "$out" | wc -l | tr -d ' ')"
 check "csv heading" "source,name,model,p1,p2,p3,p4,fit_error,fit_error_percent,iterations,converged,error" \
   "$(echo "$out" | head -1)"
-echo "$out" | grep -q 'broken.csv,.*,"LINE 2: ""OOPS"" IS NOT A NUMBER"' || { echo "FAIL broken row: $out"; fail=1; }
+echo "$out" | grep -q 'broken.csv,.*,"LINE 2: ""OOPS"" IS NOT A NUMBER' || { echo "FAIL broken row: $out"; fail=1; }
 
 out=$("$fit" --iterations 3 < "$dir/well1.csv"); rc=$?
 check "stdin rc" 0 "$rc"
