@@ -58,7 +58,7 @@ void registerDataCommands(CommandRegistry&);    // GET SAVE REPLACE SUBMIT NEXT 
 void registerReportCommands(CommandRegistry&);  // SHOW PRINTER (ReportCommands.cpp)
 void registerModelCommands(CommandRegistry&);   // FORWARD MODEL TRANSFER (ModelCommands.cpp)
 void registerFitCommands(CommandRegistry&);     // INVERT ANALYZE BATCH (FitCommands.cpp)
-void registerPlotCommands(CommandRegistry&);    // VIEW ASSIGN (PlotCommands.cpp)
+void registerPlotCommands(CommandRegistry&);    // VIEW PLOTTER ASSIGN, SET PLOTTER (PlotCommands.cpp)
 void registerMenu(CommandRegistry&);            // the menu the program starts in (Menu.cpp)
 void registerServiceCommands(CommandRegistry&); // HELP SET SHELL (ServiceCommands.cpp)
 void registerEditCommands(CommandRegistry&);    // EDIT DATA, EDIT MODEL, FIX (EditCommands.cpp)

@@ -93,7 +93,7 @@ void PLTXY4(DeviceContext& dc, PlotterStreams& st, float x, float y, int pen) {
     std::string name = st.fileName.str();
     batchLine(dc, st, "PLOT " + name + "/B");
     if (auto dot = name.find(".PLT"); dot != std::string::npos) name.replace(dot, 4, ".OPT");
-    batchLine(dc, st, "DEL " + name);
+    batchLine(dc, st, "DEL " + FixedText<16>(name).trimmed());
     std::string header = "102758";
     header += static_cast<char>(26);
     header.append(249, '\0');

@@ -27,13 +27,16 @@ void toNul(DeviceContext& dc, PlotterStreams& st, FixedText<16>& name) {
 
 void openBatchFile(DeviceContext& dc, PlotterStreams& st) {
   FileSystem& fs = dc.console.files();
-  const ResolvedPath where = fs.resolve(kBatchName);
+  // Beside the plot files: on the default drive when there is one.
+  std::string batchName(kBatchName);
+  if (st.defaultDrive && *st.defaultDrive != ' ') batchName = std::string(1, *st.defaultDrive) + ":" + batchName;
+  const ResolvedPath where = fs.resolve(batchName);
   std::error_code ec;
   bool append = false;
   if (where.code == fserr::ok && std::filesystem::exists(where.path, ec))
     append = dc.console.choose("FILE PLOTTHEM.BAT ALREADY EXISTS.;Replace or Append? (R,A):",
                                "RA") == 'A';
-  st.unit8 = openPlotOutput(fs, kBatchName, append);
+  st.unit8 = openPlotOutput(fs, batchName, append);
   if (!st.unit8) {
     dc.console.message("CANNOT WRITE PLOTTHEM.BAT FILE");
     return;
