@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "CommandFixture.h"
+#include "command/Menu.h"
 #include "forms/DefaultsFile.h"
 
 namespace veldo {
@@ -207,6 +208,34 @@ TEST(DefaultsRecord, LittleEndianTwentyFiveBytes) {
   EXPECT_EQ(back.rasterParams, d.rasterParams);
   EXPECT_TRUE(back.colorMonitor);
   EXPECT_FALSE(decodeDefaults(b.data(), 24, back));
+}
+
+TEST_F(StartupTest, StartsInTheMenuUnlessToldToStartInCommandMode) {
+  registerMenu(registry);
+  TextGrid first;
+  int waits = 0;
+  mem->onWait = [&](const TextGrid& g) {
+    if (++waits == 4) first = g;  // after the monitor key and the two hold prompts
+  };
+  mem->type("mxx");
+  mem->press(key::Left);  // EXIT
+  mem->press(key::Up);    // its last line, EXIT (return to system)
+  mem->type("\nY");
+  const ProgramStop s = run();
+  EXPECT_EQ(s.stopText, "EXIT");
+  EXPECT_TRUE(rs->flags.menuMode);
+  std::string bar;
+  for (int c = 0; c < 12; ++c) bar.push_back(static_cast<char>(first.cells[0][c].ch));
+  EXPECT_EQ(bar, " EDIT  INPUT");
+  EXPECT_FALSE(said("COMMAND?\n"));  // no line was asked for
+
+  // --command: the COMMAND? line at once, the menu there all the same (MENU).
+  steps.clear();
+  rs->startInCommandMode = true;
+  mem->type("mxxEXIT\nY");
+  EXPECT_EQ(run().stopText, "EXIT");
+  EXPECT_FALSE(rs->flags.menuMode);
+  EXPECT_TRUE(said(" COMMAND?EXIT"));
 }
 
 }  // namespace
