@@ -10,7 +10,7 @@
 #include "forms/WordReader.h"
 #include "text/Words.h"
 #include "model/Calc.h"
-#include "model/ForwardLimits.h"
+#include "dialogs/ForwardLimits.h"
 
 namespace veldo {
 

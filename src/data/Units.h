@@ -1,6 +1,6 @@
 #pragma once
-// Units of measure: the four unit tables, the unit form, the conversion of a whole data set
-// between unit systems, and the "#" / "$" placeholders of labels.
+// Units of measure: the four unit tables, the conversion of a whole data set between unit
+// systems, and the "#" / "$" placeholders of labels. The unit form is dialogs/UnitForm.h.
 
 #include <array>
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/Console.h"
 #include "text/FixedText.h"
 #include "data/DataSet.h"
 
@@ -50,17 +49,6 @@ float radiusFactor(const DataSet& ds);            // unitRadius
 float flowFactor(const DataSet& ds);              // unitFlowVolume / unitFlowTime
 float transmissivityFactor(const DataSet& ds);    // V / (T x L) of the trans. units
 float obsRadiusFactor(const DataSet& ds);         // radius when letter 3 is F, else distance
-
-// The unit form: edits the nine codes of ds in place. console.lastKey holds the key that
-// ended it (Esc or End).
-void UNITFS(Console& console, DataSet& ds);
-
-// Highlights the current choice of one row (column 40 + 6 x code), reads one key and moves
-// code left or right (wrapping 1..4). The key is left in console.lastKey.
-void EDUNL(Console& console, int row, std::int16_t& code);
-
-// Writes the four names of a table on a row, at columns 46, 52, 58 and 64.
-void SHWUNT(Console& console, int row, UnitTable table);
 
 // toBase true: from the selected units to base units (multiply by the factors); false:
 // from base units to the selected ones (divide).

@@ -5,6 +5,7 @@
 #include "console/MemoryBackend.h"
 #include "data/DataSetOps.h"
 #include "data/Units.h"
+#include "dialogs/UnitForm.h"
 
 namespace veldo {
 namespace {

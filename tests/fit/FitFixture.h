@@ -16,7 +16,7 @@
 #include "fit/Equivalence.h"
 #include "fit/Inversion.h"
 #include "model/Calc.h"
-#include "PublishedData.h"
+#include "numerics/PublishedData.h"
 
 namespace veldo::test {
 

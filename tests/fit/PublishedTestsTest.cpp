@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FitFixture.h"
-#include "PublishedData.h"
+#include "numerics/PublishedData.h"
 
 namespace veldo::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/ForwardLimits.h"
+#include "dialogs/ForwardLimits.h"
 
 #include "console/Keys.h"
 #include "forms/Fields.h"

@@ -1,5 +1,5 @@
-// A fit with no console at all: the numerics report to a recording observer, which also
-// stands in for Ctrl-K.
+// A fit with no console at all (this program links the fit and model libraries only): the
+// numerics report to a recording observer, which also stands in for Ctrl-K.
 
 #include <gtest/gtest.h>
 
