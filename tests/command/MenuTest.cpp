@@ -328,6 +328,29 @@ TEST_F(MenuTest, ALineWhoseCommandIsNotThereYetSaysSoBeforeTheMenuComesBack) {
   EXPECT_NE(all.find(" PRESS ANY KEY TO CONTINUE..."), std::string::npos);
 }
 
+TEST_F(MenuTest, OutputStaysUntilAKeyUnlessTheCommandEndedWithEsc) {
+  registerMenu(registry);
+  rs->flags.menuMode = true;
+  rs->menu.category = 4;  // SHOW
+  int lastKeyOfShow = 0;
+  registry.add("SHOW", [&](RunState& r) {
+    r.console.writeLine(" A LISTING");
+    r.console.lastKey = lastKeyOfShow;
+    r.flags.pauseBeforeMenu = r.flags.menuMode;
+    return LoopEntry::Top;
+  });
+  for (int endKey : {0, key::scan::Esc}) {
+    lastKeyOfShow = endKey;
+    rs->flags.pauseBeforeMenu = false;
+    mem->transcript.clear();
+    mem->press(key::Enter);
+    runLoop();  // the keys run out at the pause, or in the menu drawn again
+    const bool paused = mem->transcript.find("PRESS ANY KEY TO CONTINUE") != std::string::npos;
+    EXPECT_EQ(paused, endKey == 0) << endKey;
+    EXPECT_NE(mem->transcript.find(" A LISTING"), std::string::npos);
+  }
+}
+
 // A definition other than the built-in one: titles that do not fit are cut, a short item
 // ends the list, and a title's underscore is a blank.
 TEST(MenuDefinitionTest, ParsesCategoriesTitlesAndItems) {
