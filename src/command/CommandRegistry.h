@@ -62,6 +62,7 @@ void registerPlotCommands(CommandRegistry&);    // VIEW PLOTTER ASSIGN, SET PLOT
 void registerMenu(CommandRegistry&);            // the menu the program starts in (Menu.cpp)
 void registerServiceCommands(CommandRegistry&); // HELP SET SHELL (ServiceCommands.cpp)
 void registerEditCommands(CommandRegistry&);    // EDIT DATA, EDIT MODEL, FIX (EditCommands.cpp)
+void registerInterpretCommands(CommandRegistry&);  // INTERPRET MASK (InterpretCommands.cpp)
 
 inline void registerAllCommands(CommandRegistry& r) {
   registerLoopCommands(r);
@@ -73,6 +74,7 @@ inline void registerAllCommands(CommandRegistry& r) {
   registerMenu(r);
   registerServiceCommands(r);
   registerEditCommands(r);
+  registerInterpretCommands(r);
 }
 
 }  // namespace veldo

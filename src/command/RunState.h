@@ -20,6 +20,7 @@
 #include "fit/InvWork.h"
 #include "forms/DefaultsFile.h"
 #include "forms/InputState.h"
+#include "interpret/PointMasking.h"
 #include "model/Calc.h"
 #include "model/ForwardSettings.h"
 #include "plot/PlotContext.h"
@@ -34,6 +35,8 @@ struct RunState {
   DataSet dataSet;
   // The mask flags while DEMASK has every point back in time order (until REMASK).
   MaskFlags mask;
+  // The blink of the masking crosshair, calibrated once for the run.
+  CrosshairPace crosshair;
   RunFlags flags;
   DataSetFile file;
   ForwardSettings forward;

@@ -159,7 +159,9 @@ void PLOTD(PlotContext& pc, bool toPlotter, bool /*reserved*/, bool toScreen,
   // 2. The interpretation screen forces log-log binary axes and keeps the user's own.
   bool automatic = true;
   if (interp) {
-    st.savedAxes = a;
+    // Only the first drawing of a screen saves them: a redraw would save the forced ones.
+    if (!st.axesSaved) st.savedAxes = a;
+    st.axesSaved = true;
     a.xLog = a.yLog = true;
     a.manualScale = false;
   } else if (a.manualScale) {

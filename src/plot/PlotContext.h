@@ -20,6 +20,7 @@ struct PlotState {
   float yLabelLeft = 0;    // left end of the vertical axis numbers, inches
   float xLabelBottom = 0;  // lowest baseline of the horizontal axis numbers, inches
   AxisSettings savedAxes;  // the user's axes while the interpretation screen forces its own
+  bool axesSaved = false;  // savedAxes holds them for the screen now up (not again on redraws)
   bool plateFormInCm = false;  // the plate form shows centimetres (remembered for the run)
 };
 
@@ -28,9 +29,12 @@ struct PlotContext {
   DataSet& ds;
   RunFlags& flags;
   PlotState& plot;
+  // false: the drawing is not stopped by Ctrl-K (and the keys are not polled). A curve
+  // drawn by exclusive-or must be drawn whole, or drawing it again would not remove it.
+  bool stoppable = true;
 
   // Ctrl-K: true when the user asked to stop the drawing.
-  bool stopRequested() { return dc.console.LKILL(0); }
+  bool stopRequested() { return stoppable && dc.console.LKILL(0); }
 };
 
 }  // namespace veldo
