@@ -41,6 +41,8 @@ struct AxisSettings {
   std::int16_t altYMinorCount = 0;
   float altYOffset = 0, altYScale = 0;
   bool altYLog = false, altYDown = false;
+
+  friend bool operator==(const AxisSettings&, const AxisSettings&) = default;
 };
 
 }  // namespace veldo

@@ -39,6 +39,29 @@ constexpr float kBlinkSeconds = 0.36f;   // one blink, both passes
 constexpr int kSquare = 1, kCross = 4;   // symbol kinds of active and masked points
 constexpr int kAltS = 31;                // scan code of S, with character code 0: Alt-S
 constexpr int kMaskText = 9, kLabelText = 7, kPromptText = 11;
+constexpr int kIdleBlinksBeforeBlocking = 330;  // about two minutes of blinking
+
+// The crosshair's pixels at (x, y), inches from the plot origin, by exclusive-or: drawn
+// once it shows, drawn again it is gone. Colour 7 on colour screens; on one-colour screens
+// the colour the line drawer shows as on.
+void xorCrosshair(PlotContext& pc, float x, float y) {
+  Surface* s = pc.dc.console.surface();
+  if (!s) return;
+  const ScreenTarget& t = pc.dc.pen.screen;
+  const std::uint8_t colour = t.colourScreen ? 7 : 15;
+  const int maxX = t.screenMaxX, maxY = t.screenMaxY;
+  auto pixel = [](float v, int limit) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, static_cast<float>(limit))));
+  };
+  const int c = pixel((x + pc.dc.pen.originX) * t.pixelsPerInchX, maxX);
+  const int r = maxY - pixel((y + pc.dc.pen.originY) * t.pixelsPerInchY, maxY);
+  const int halfX = static_cast<int>(std::lround(kCrosshairHalf * t.pixelsPerInchX));
+  const int halfY = static_cast<int>(std::lround(kCrosshairHalf * t.pixelsPerInchY));
+  for (int col = std::max(c - halfX, 0); col <= std::min(c + halfX, maxX); ++col)
+    s->setPixel(col, r, colour, PixelMode::Xor);
+  for (int row = std::max(r - halfY, 0); row <= std::min(r + halfY, maxY); ++row)
+    s->setPixel(c, row, colour, PixelMode::Xor);
+}
 
 // Seconds since midnight from the console clock (hours, minutes, seconds, hundredths).
 double clockSeconds(Console& con) {
@@ -123,9 +146,25 @@ class Masking {
       INTOUT(con_, 21, 6, i + 1, 3);
       float x = 0, y = 0;
       position(i, x, y);
-      CRSHRS(pc_, pace_, x, y);
       std::array<int, kMaxWaitingKeys> scans{}, chars{};
-      const int n = KBDEMT(con_, scans, chars);
+      int n = 0;
+      if (idleBlinks_ < kIdleBlinksBeforeBlocking) {
+        CRSHRS(pc_, pace_, x, y);
+        n = KBDEMT(con_, scans, chars);
+        idleBlinks_ = n == 0 ? idleBlinks_ + 1 : 0;
+        if (n == 0) continue;
+      } else {
+        // No key for a long time (or none to come, at the end of a script): the crosshair
+        // stays on and the wait blocks, so that it ends like any other wait for a key.
+        xorCrosshair(pc_, x, y);
+        int ch = 0, scan = 0;
+        KBDIN(con_, ch, scan);
+        xorCrosshair(pc_, x, y);
+        idleBlinks_ = 0;
+        scans[0] = scan;
+        chars[0] = ch;
+        n = 1;
+      }
       for (int k = 0; k < n; ++k) {
         if (!handle(scans[static_cast<std::size_t>(k)], chars[static_cast<std::size_t>(k)]))
           return;
@@ -213,6 +252,7 @@ class Masking {
   Console& con_;
   MaskFlags& mask_;
   CrosshairPace& pace_;
+  int idleBlinks_ = 0;  // blinks since the last key
   int point_ = 0;       // the point under the crosshair, 0-based
   bool onData_ = true;  // on the observation curve, else on the flow-rate curve
 };
@@ -226,25 +266,8 @@ void MASK(PlotContext& pc, MaskFlags& mask, CrosshairPace& pace) {
 void CRSHRS(PlotContext& pc, CrosshairPace& pace, float x, float y) {
   Console& con = pc.dc.console;
   const double start = clockSeconds(con);
-  const ScreenTarget& t = pc.dc.pen.screen;
-  const std::uint8_t colour = t.colourScreen ? 7 : 15;
-  const int maxX = t.screenMaxX, maxY = t.screenMaxY;
-  auto pixel = [](float v, int limit) {
-    const float limited = std::clamp(v, 0.0f, static_cast<float>(limit));
-    return static_cast<int>(std::lround(limited));
-  };
-  const int c = pixel((x + pc.dc.pen.originX) * t.pixelsPerInchX, maxX);
-  const int r = maxY - pixel((y + pc.dc.pen.originY) * t.pixelsPerInchY, maxY);
-  const int halfX = static_cast<int>(std::lround(kCrosshairHalf * t.pixelsPerInchX));
-  const int halfY = static_cast<int>(std::lround(kCrosshairHalf * t.pixelsPerInchY));
-
   for (int k = 1; k <= 2; ++k) {
-    if (Surface* s = con.surface()) {
-      for (int col = std::max(c - halfX, 0); col <= std::min(c + halfX, maxX); ++col)
-        s->setPixel(col, r, colour, PixelMode::Xor);
-      for (int row = std::max(r - halfY, 0); row <= std::min(r + halfY, maxY); ++row)
-        s->setPixel(c, row, colour, PixelMode::Xor);
-    }
+    xorCrosshair(pc, x, y);
     con.flush();  // the crosshair shown (pass 1) or gone (pass 2)
     const int cycles = pace.blinkCycles / k, delay = pace.blinkDelay * k;
     if (pace.quiet) con.pause(cycles, delay);
