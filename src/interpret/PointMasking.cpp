@@ -138,12 +138,17 @@ class Masking {
 
   // The crosshair blinks on the current point until keys are waiting; then each is handled.
   void edit() {
+    bool lineDue = true;
     for (;;) {
       const int i = point_;
-      FPNOUT(con_, 21, 26, times()[i], 10);
-      FPNOUT(con_, 21, 55, values()[i], 10);
-      NOYES(con_, 21, 76, flags()[i] != 0);
-      INTOUT(con_, 21, 6, i + 1, 3);
+      // The point line, once for each change (the crosshair blinks several times a second).
+      if (lineDue) {
+        FPNOUT(con_, 21, 26, times()[i], 10);
+        FPNOUT(con_, 21, 55, values()[i], 10);
+        NOYES(con_, 21, 76, flags()[i] != 0);
+        INTOUT(con_, 21, 6, i + 1, 3);
+        lineDue = false;
+      }
       float x = 0, y = 0;
       position(i, x, y);
       std::array<int, kMaxWaitingKeys> scans{}, chars{};
@@ -165,6 +170,7 @@ class Masking {
         chars[0] = ch;
         n = 1;
       }
+      lineDue = true;
       for (int k = 0; k < n; ++k) {
         if (!handle(scans[static_cast<std::size_t>(k)], chars[static_cast<std::size_t>(k)]))
           return;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ class InterpretTest : public CommandTest {
       w.originX = rs->pen.originX;
       w.originY = rs->pen.originY;
       waits.push_back(std::move(w));
+      if (afterWait) afterWait(waits.back());
     };
     registerInterpretCommands(registry);
   }
@@ -88,14 +90,18 @@ class InterpretTest : public CommandTest {
 
   std::vector<Wait> waits;
   std::vector<Surface> frames;
+  // Called after each wait is kept, before the wait takes its key.
+  std::function<void(const Wait&)> afterWait;
 };
 
-// Pixels of the plot area (below text row 0, above the text rows at the bottom of the VGA
-// screen) in which a and b differ, as (index, a xor b).
-inline std::vector<std::pair<int, int>> plotAreaDifference(const Surface& a, const Surface& b) {
+// Pixels of the plot area (below text row 0, above the text rows at the bottom: pixel rows
+// top..bottom-1, those of the VGA screen by default) in which a and b differ, as
+// (index, a xor b).
+inline std::vector<std::pair<int, int>> plotAreaDifference(const Surface& a, const Surface& b,
+                                                           int top = 16, int bottom = 384) {
   std::vector<std::pair<int, int>> out;
   if (a.width() != b.width() || a.height() != b.height()) return {{-1, -1}};
-  for (int y = 16; y < 384; ++y)
+  for (int y = top; y < bottom; ++y)
     for (int x = 0; x < a.width(); ++x)
       if (a.pixel(x, y) != b.pixel(x, y)) out.emplace_back(y * a.width() + x, a.pixel(x, y) ^ b.pixel(x, y));
   return out;
