@@ -116,9 +116,9 @@ std::vector<FuzzCase> fuzzCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, InterpretFuzzTest, ::testing::ValuesIn(fuzzCases()),
-                         [](const auto& info) {
-                           return std::string(info.param.command) + info.param.testCode +
-                                  std::to_string(info.param.seed);
+                         [](const auto& c) {
+                           return std::string(c.param.command) + c.param.testCode +
+                                  std::to_string(c.param.seed);
                          });
 
 }  // namespace

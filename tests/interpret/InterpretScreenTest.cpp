@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Models, ModelMenuTest,
                                            ModelCase{"HT60", 3, true, false, false, "YA"},
                                            ModelCase{"HT64", 4, true, false, true, "Y"},
                                            ModelCase{"NU75", 4, false, true, true, "B"}),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         [](const auto& c) { return std::string(c.param.code); });
 
 // The parameter prompt: what is accepted, what is refused with a beep, and where it goes.
 struct PromptCase {
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PromptCase{"NotPositive", "HT60", 'B', "-1\n0\n0.25\n", "BETA VALUE", 2, 0.25f, 2},
                       PromptCase{"Empty", "HT64", 'A', "\n2\n", "ANISOTROPY", 1, 2.0f, 3},
                       PromptCase{"EscKeepsAll", "HT60", 'S', "12\x1b", "STORAGE CF", 0, 0.0f, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(InterpretTest, SpecificYieldIsTypedIntoSlotFiveAndUsedAsTheThirdParameter) {
   auto& model = rs->dataSet.model;

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"PgDnAtTheFirst", {key::PgDn}, 1},
                       MoveCase{"LeftAtTheFirst", {key::Left, key::Right}, 2},
                       MoveCase{"PastTheLast", std::vector<key::Code>(14, key::PgUp), 58}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(MaskTest, AMaskedPointLeavesTheFitAndStaysInTheReport) {
   registerModelCommands(registry);
