@@ -177,8 +177,49 @@ LoopEntry renameCommand(RunState& rs) {
   return LoopEntry::Top;
 }
 
+// The second word of the current statement as typed (upper case, any length), or empty: a
+// text file may have a long name or a path, which the 16-character word cannot hold.
+std::string typedSecondWord(const RunState& rs) {
+  const CommandLine& L = rs.keyboard.line;
+  const std::string_view line = L.cmdLine.view();
+  // After the word, the next word is looked for one past the blank that ended it.
+  const int end = std::min<int>(L.cmdWordPos - 2, static_cast<int>(line.size()));
+  if (end <= 0 || line[static_cast<std::size_t>(end - 1)] == ' ') return {};
+  int start = end;
+  while (start > 0 && line[static_cast<std::size_t>(start - 1)] != ' ') --start;
+  std::string word(line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  // It must be the word COMEIN took as the second one (not the command word itself).
+  const std::string file = rs.cmdFile.trimmed(), operand = rs.cmdOperand.trimmed();
+  const bool same = (!file.empty() && word.compare(0, file.size(), file) == 0) ||
+                    (!operand.empty() && word.compare(0, operand.size(), operand) == 0);
+  return same ? word : std::string();
+}
+
+// A name that only a host path can be: longer than a DOS name, or with directories.
+bool isHostPath(std::string_view name) {
+  return name.size() > 12 || name.find_first_of("/\\") != std::string_view::npos;
+}
+
+// A host path as a program file name: ".TXT" when its last part has no extension, and the
+// default drive in front of a relative path.
+std::string textPath(const RunState& rs, std::string name) {
+  const auto slash = name.find_last_of("/\\");
+  const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (last.find('.') == std::string::npos) name += ".TXT";
+  const bool absolute = name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':');
+  if (!absolute && rs.file.defaultDrive != ' ' && rs.file.defaultDrive != 0)
+    name = std::string(1, rs.file.defaultDrive) + ":" + name;
+  return name;
+}
+
 // The text file of READ and WRITE: cmdFile, or the second word taken as a name, or asked.
+// Text files take any name the system takes (long names, directories, absolute paths); the
+// 8.3 rule is for data set files.
 bool textFileName(RunState& rs, bool forWriting, std::string& programName) {
+  if (const std::string typed = typedSecondWord(rs); isHostPath(typed)) {
+    programName = textPath(rs, typed);
+    return true;
+  }
   if (rs.cmdFile.blank() && !rs.cmdOperand.blank()) {
     if (rs.cmdOperand[8] != ' ') {
       rs.console.writeLine(" ILLEGAL FILE NAME: " + rs.cmdOperand.trimmed());
@@ -191,9 +232,16 @@ bool textFileName(RunState& rs, bool forWriting, std::string& programName) {
   if (name.blank()) {
     rs.console.write(forWriting ? " ENTER NAME OF TEXT FILE TO WRITE (name.TXT):"
                                 : " ENTER NAME OF TEXT FILE TO READ (name.TXT):");
-    KBDLIN(rs.console, name);
+    FixedText<34> asked;  // what the rest of the line holds
+    KBDLIN(rs.console, asked);
     rs.console.writeLine("");
-    if (name[0] == 27) name.assign("");
+    if (asked[0] == 27) return false;
+    toUpper(asked);
+    if (isHostPath(asked.trimmed())) {
+      programName = textPath(rs, asked.trimmed());
+      return true;
+    }
+    name.assign(asked.trimmed().substr(0, 16));
   }
   toUpper(name);
   if (name.blank()) return false;

@@ -354,3 +354,37 @@ TEST_F(DataCommandsTest, PromptTexts) {
 
 }  // namespace
 }  // namespace veldo::test
+
+namespace veldo::test {
+namespace {
+
+// Text files take any name the system takes: a directory, a long name, an absolute path.
+TEST_F(DataCommandsTest, ReadAndWriteTakeLongNamesAndPaths) {
+  std::filesystem::create_directories(dir / "a" / "logs");
+  {
+    std::ofstream out(dir / "a" / "logs" / "pumping-test-7.csv");
+    out << "time,drawdown\n1,0.10\n2,0.20\n4,0.32\n";
+  }
+  run("READ A:LOGS/PUMPING-TEST-7.CSV\n{End}");
+  EXPECT_TRUE(said(" DATA SET PUMPING- READ FROM A:LOGS/PUMPING-TEST-7.CSV (3 POINTS)"));
+  EXPECT_EQ(rs->dataSet.nPoints, 3);
+
+  // Relative to the default drive, and written back under a long name with .TXT added.
+  run("WRITE LOGS/PUMPING-TEST-7-COPY\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "a" / "logs" / "PUMPING-TEST-7-COPY.TXT"));
+
+  // An absolute path (the case of an existing file's name does not matter).
+  rs->dataSet = makeDefaultDataSet();
+  const std::string absolute = (dir / "a" / "logs" / "pumping-test-7.csv").string();
+  run("READ " + absolute + "\n{End}");
+  EXPECT_EQ(rs->dataSet.nPoints, 3);
+  EXPECT_EQ(rs->dataSet.dataSetName, "PUMPING-");  // the first 8 characters of the file name
+
+  // Asked for, the name may be a path too.
+  rs->dataSet = makeDefaultDataSet();
+  run("READ\nA:LOGS/PUMPING-TEST-7.CSV\n{End}");
+  EXPECT_EQ(rs->dataSet.nPoints, 3);
+}
+
+}  // namespace
+}  // namespace veldo::test
