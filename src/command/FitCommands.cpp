@@ -17,6 +17,7 @@
 #include "fit/Batch.h"
 #include "fit/Equivalence.h"
 #include "fit/Inversion.h"
+#include "fit/ModelInputs.h"
 #include "text/Words.h"
 #include "model/Calc.h"
 
@@ -40,6 +41,13 @@ void invertCurrent(RunState& rs, int maxIter) {
 }
 
 LoopEntry invertCommand(RunState& rs, const CommandRegistry& registry) {
+  // A model that is not defined is not fitted: its "convergence" would mean nothing.
+  if (const auto undefined = undefinedModelInputs(rs.dataSet); !undefined.empty()) {
+    rs.console.writeLine(" NOT INVERTED: THE MODEL IS NOT DEFINED FOR");
+    for (const std::string& v : undefined) rs.console.writeLine("    " + v);
+    rs.console.writeLine(" PLEASE EDIT DATA PARAMETERS AND CORRECT.");
+    return LoopEntry::Top;
+  }
   CHEKPAR(rs.console, rs.dataSet);
   FixedText<80> text;
   TIPEIO(rs.console, text, rs.dataSet.model.modelCode, rs.flags, true);

@@ -271,7 +271,26 @@ int INVERT(FitContext& fc, int maxIter, float ratioTol, float percentTol) {
     }
     ePrev = ds.fitError;
   }
-  char line[48];
+  char line[80];
+  // The gain rule also ends a fit that is stuck far from any real data (an RMS misfit of
+  // more than a factor 2, 100 %): that is no convergence, and the user is told so.
+  constexpr float kStalledFrom = 0.30103f;  // log10(2), decades
+  // (With every parameter fixed or zero nothing was fitted: that run converges at once.)
+  bool anyFree = false;
+  for (int j = 0; j < std::min<int>(ds.model.nParams, kFixedFlags); ++j)
+    anyFree = anyFree || (!ds.model.paramFixed[static_cast<std::size_t>(j)] && ds.model.param[static_cast<std::size_t>(j)] != 0.0f);
+  const bool stalled = converged && anyFree && !fc.inv.stopped && !(ds.fitErrorPercent < percentTol) &&
+                       !(ds.fitError <= kStalledFrom);
+  if (stalled) {
+    const double pct = ds.fitErrorPercent;
+    if (pct <= 99999.0)
+      std::snprintf(line, sizeof line, " STALLED AFTER %3d ITERATIONS AT AN ERROR OF %.1f %%", k, pct);
+    else
+      std::snprintf(line, sizeof line, " STALLED AFTER %3d ITERATIONS AT AN ERROR OF %.2E %%", k, pct);
+    obs.fitFinished(line);
+    obs.printLine(" NOT CONVERGED: TRY OTHER STARTING VALUES (EDIT MODEL)");
+    return k;
+  }
   if (converged) {
     std::snprintf(line, sizeof line, " CONVERGENCE IN %3d ITERATIONS", k);
   } else {

@@ -25,7 +25,9 @@ struct FitContext {
 
 // Convergence: the step gained less than ratioTol (E_prev / E < ratioTol) or the percent
 // error fell below percentTol. Writes the running error line and the closing line
-// (" CONVERGENCE IN  nn ITERATIONS" or " nn ITERATIONS EXHAUSTED"). The caller arms Ctrl-K
+// (" CONVERGENCE IN  nn ITERATIONS" or " nn ITERATIONS EXHAUSTED"; a run ended by the gain
+// rule while its error is still above 100 % is reported as stalled instead, with a hint to try
+// other starting values: the parameters and results are the same). The caller arms Ctrl-K
 // (observer().armStop()) before and disarms it after. Returns the number of iterations run.
 int INVERT(FitContext& fc, int maxIter, float ratioTol, float percentTol);
 

@@ -312,7 +312,11 @@ void getNumber(Keyboard& kb, int row, int col, typename Kind::Value& value, int 
       console.beep();
       Kind::out(console, row, col, value, width);
       continue;
-    } else if (!(v > Kind::kNoneShown || vmax <= vmin || (vmin <= v && v <= vmax))) {
+    } else if (!(vmax <= vmin || (vmin <= v && v <= vmax))) {
+      // A typed number is checked against the limits however large it is: one beyond the
+      // limit of unknown values would show as NONE and slip past a limited field (an
+      // acceptable level, a plate border) as a wrong bound. The words NONE and UNKNOWN
+      // still give the unknown value at once.
       openRangeWindow(kb, row, col, [&](int r, int left) {
         Kind::out(console, r, left + 2, vmin, 8);
         if (vmax >= Kind::kNoneShown)

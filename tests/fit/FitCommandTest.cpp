@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "../support/Deadline.h"
 #include "FitFixture.h"
@@ -132,6 +134,57 @@ TEST_F(FitCommands, InvertCountOperand) {
     EXPECT_FALSE(rs->flags.equivalenceValid);
     EXPECT_TRUE(rs->flags.modelComputed);
     EXPECT_EQ(shows, 1);
+  }
+}
+
+// A test whose values leave the model undefined is not fitted: the values are named, no
+// screen-check windows, no iteration, nothing changed.
+TEST_F(FitCommands, InvertRefusesATestWhoseModelIsUndefined) {
+  struct Case {
+    const char* what;
+    std::function<void(DataSet&)> spoil;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"no rate", [](DataSet& d) { d.testRate = 0; }, {"    FLOW RATE 0"}},
+      {"negative radius, rate NONE",
+       [](DataSet& d) {
+         d.obsRadius = -30;
+         d.testRate = kNone;
+       },
+       {"    FLOW RATE NONE", "    RADIUS -30"}},
+      {"constant drawdown not a number",
+       [](DataSet& d) {
+         d.testCode.assign("DCFN");
+         d.testRate = std::numeric_limits<float>::quiet_NaN();
+       },
+       {"    DRAWDOWN OF THE WELL NOT A NUMBER"}},
+      {"thickness of a partially penetrating model NONE",
+       [](DataSet& d) {
+         d.model.modelCode.assign("HT64");
+         d.model.nParams = 4;
+         d.model.param[2] = 0.1f;
+         d.model.param[3] = 1.0f;
+         d.aquiferThickness = kNone;
+       },
+       {"    AQUIFER THICKNESS NONE"}},
+  };
+  for (const Case& c : cases) {
+    farTheis("UNDEF");
+    c.spoil(rs->dataSet);
+    const DataSet before = rs->dataSet;
+    keys->transcript.clear();
+    shows = 0;
+    run("INVERT");
+    const std::string t = transcript();
+    EXPECT_NE(t.find(" NOT INVERTED: THE MODEL IS NOT DEFINED FOR"), std::string::npos) << c.what << t;
+    for (const std::string& l : c.lines) EXPECT_NE(t.find(l), std::string::npos) << c.what << ": " << l;
+    EXPECT_NE(t.find(" PLEASE EDIT DATA PARAMETERS AND CORRECT."), std::string::npos) << c.what;
+    EXPECT_EQ(t.find("CONVERGENCE"), std::string::npos) << c.what;
+    EXPECT_EQ(t.find("INCONSISTENT"), std::string::npos) << c.what;
+    EXPECT_EQ(rs->dataSet.model.param, before.model.param) << c.what;
+    EXPECT_FALSE(rs->flags.modelComputed) << c.what;
+    EXPECT_EQ(shows, 0) << c.what;
   }
 }
 

@@ -74,6 +74,33 @@ TEST_F(FieldsTest, OpenUpperLimitReadsInfinityAndLowFieldsOpenTheWindowAbove) {
   EXPECT_EQ(row(10, 54, 21), "     0.5 AND INFINITY");
 }
 
+// Typed as a number, a value beyond the limit of unknown values is no unknown value: a
+// limited field refuses it like any other value out of range.
+TEST_F(FieldsTest, ALimitedFieldRefusesHugeNumbersHoweverTyped) {
+  for (const char* typed : {"1e11", "999999999999", "1E+20"}) {
+    value = 0.5f;
+    mem->type(std::string(typed) + "\n");
+    EXPECT_TRUE(runsOutOfKeys([&] { getReal(0, 1); })) << typed;
+    EXPECT_FLOAT_EQ(value, 0.5f) << typed;
+    EXPECT_EQ(row(10, 22, 21), "       0 AND        1") << typed;
+    mem->type("0.75\n");
+    getReal(0, 1);
+    EXPECT_FLOAT_EQ(value, 0.75f);
+  }
+  // Without a finite upper limit, or without a range, it is taken (and shown as NONE).
+  mem->type("1e11\n");
+  getReal(0, 1.0e20f);
+  EXPECT_FLOAT_EQ(value, 1e11f);
+  EXPECT_EQ(field(), "    NONE");
+  mem->type("1e12\n");
+  getReal();
+  EXPECT_FLOAT_EQ(value, 1e12f);
+  std::int16_t iv = 4;
+  mem->type("12000\n");
+  EXPECT_TRUE(runsOutOfKeys([&] { GETINT(kb, kRow, kCol, iv, 6, 1, 20); }));
+  EXPECT_EQ(iv, 4);
+}
+
 TEST_F(FieldsTest, NoRangeWhenTheLimitsAreNotInOrder) {
   mem->type("-1000\n");
   getReal(5, 5);
