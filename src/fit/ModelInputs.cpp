@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "data/DataSetOps.h"
-
 namespace veldo {
 
 namespace {
@@ -29,8 +27,8 @@ std::vector<std::string> undefinedModelInputs(const DataSet& ds) {
   const char* rate = type == 'D' ? "DRAWDOWN OF THE WELL" : type == 'S' ? "SLUG HEAD" : "FLOW RATE";
   if (!positive(ds.testRate)) out.push_back(std::string(rate) + " " + shown(ds.testRate));
   if (!positive(ds.obsRadius)) out.push_back("RADIUS " + shown(ds.obsRadius));
-  const int model = modelNumber(ds.model.modelCode);
-  if ((model == 3 || model == 4) && !(std::isfinite(ds.aquiferThickness) && ds.aquiferThickness < kUnknownFrom))
+  const bool partial = ds.model.modelCode.view() == "HT64" || ds.model.modelCode.view() == "NU75";
+  if (partial && !(std::isfinite(ds.aquiferThickness) && ds.aquiferThickness < kUnknownFrom))
     out.push_back("AQUIFER THICKNESS " + shown(ds.aquiferThickness));
   return out;
 }
