@@ -178,9 +178,38 @@ FileSystem::Split FileSystem::split(std::string_view programName) const {
   return s;
 }
 
+FileSystem::Split FileSystem::splitWithinDrive(std::string_view programName) const {
+  Split s = split(programName);
+  if (s.code != 0 || !getenv(std::string("VELDO_DRIVE_") + s.drive)) return s;
+  const fs::path root = driveRoot(s.drive).path;
+  const std::string_view name = trimField(programName);
+  const bool lettered = name.size() >= 2 && name[1] == ':';
+  if (!lettered && s.base != root) return s;  // no letter: the working directory
+  // The components below the root: the drive's current directory unless the name starts
+  // at the root, then the name's own, with "." dropped and ".." going up but never above.
+  std::vector<std::string> parts;
+  if (s.base != root) {
+    const auto it = driveDirs_.find(s.drive);
+    if (it != driveDirs_.end()) parts = splitComponents(it->second);
+  }
+  for (const std::string& part : splitComponents(s.rest)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string rest;
+  for (const std::string& part : parts) rest += (rest.empty() ? "" : "/") + part;
+  s.base = root;
+  s.rest = rest;
+  return s;
+}
+
 ResolvedPath FileSystem::resolve(std::string_view programName) const {
   if (trimField(programName).empty()) return {fserr::pathNotFound, {}};
-  const Split s = split(programName);
+  const Split s = splitWithinDrive(programName);
   if (s.code != 0) return {s.code, {}};
   return {fserr::ok, findCaseInsensitive(s.base, s.rest)};
 }
@@ -242,7 +271,7 @@ int FileSystem::findFirst(std::string_view pattern, std::string& name) {
     dirPart = filePart.substr(0, 2);
     filePart = filePart.substr(2);
   }
-  const Split s = split(dirPart.empty() ? std::string(".") : dirPart);
+  const Split s = splitWithinDrive(dirPart.empty() ? std::string(".") : dirPart);
   if (s.code != 0) return s.code;
   const fs::path dir = findCaseInsensitive(s.base, s.rest);
   std::error_code ec;

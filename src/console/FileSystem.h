@@ -7,7 +7,8 @@
 // whole file system with the working directory as its current directory. A name without a
 // letter is taken from the working directory. Any other letter is an invalid drive (15).
 // Existing files are found whatever the case of their name on disk; a name that does not
-// exist yet keeps the program's spelling. Both "\" and "/" separate directories.
+// exist yet keeps the program's spelling. Both "\" and "/" separate directories. On a mapped
+// drive ".." stops at the drive's root, as on a DOS drive: no name reaches above it.
 //
 //   FileSystem fs;                               // the process environment
 //   FileSystem fs(FileSystem::mapEnvironment({{"VELDO_DRIVE_A", "/tmp/a"}}));  // tests
@@ -128,6 +129,9 @@ class FileSystem {
     std::string rest;            // with "/" separators
   };
   Split split(std::string_view programName) const;
+  // The same with the name taken from the root of a mapped drive and its ".." stopped
+  // there; other names as split gives them.
+  Split splitWithinDrive(std::string_view programName) const;
   struct Search;
 
   Environment env_;

@@ -67,6 +67,38 @@ TEST_F(FileSystemTest, DriveLettersMapToDirectoriesAndNamesAreFoundInAnyCase) {
   EXPECT_EQ(f.currentDirectory('Q', dir), fserr::invalidDrive);
 }
 
+// A name on a mapped drive cannot climb out of it: ".." stops at the drive's root, as on a
+// DOS drive, from the root, from the drive's current directory and through any separator.
+TEST_F(FileSystemTest, DotDotStopsAtTheRootOfAMappedDrive) {
+  FileSystem f = make();
+  struct Case {
+    const char* name;
+    fs::path expected;  // below root / "a"
+  } cases[] = {
+      {"A:\\..\\X.VLD", "X.VLD"},
+      {"A:..\\X.VLD", "X.VLD"},
+      {"A:/../../X.VLD", "X.VLD"},
+      {"A:..\\..\\..\\..\\etc\\X.TXT", fs::path("etc") / "X.TXT"},
+      {"A:DATA\\..\\..\\X.PRN", "X.PRN"},
+      {"A:DATA\\..\\KELDAR.VLD", "Keldar.vld"},
+      {"A:.\\DATA\\.\\X.WND", fs::path("Data") / "x.wnd"},
+  };
+  for (const Case& c : cases) {
+    const ResolvedPath r = f.resolve(c.name);
+    EXPECT_EQ(r.code, 0) << c.name;
+    EXPECT_EQ(r.path, root / "a" / c.expected) << c.name;
+  }
+  // From the drive's current directory too.
+  ASSERT_EQ(f.changeDirectory("A:\\DATA"), 0);
+  EXPECT_EQ(f.resolve("A:..\\..\\X.VLD").path, root / "a" / "X.VLD");
+  EXPECT_EQ(f.resolve("A:..\\X.VLD").path, root / "a" / "X.VLD");
+  EXPECT_EQ(f.resolve("A:X.WND").path, root / "a" / "Data" / "x.wnd");
+  // A directory search on the drive stays inside it as well.
+  std::string name;
+  EXPECT_EQ(f.findFirst("A:\\..\\*.VLD", name), 0);
+  EXPECT_EQ(name.substr(0, 10), "Keldar.vld");
+}
+
 TEST_F(FileSystemTest, ARelativeDriveSettingKeepsItsPlace) {
   FileSystem f(FileSystem::mapEnvironment({{"VELDO_DRIVE_A", "../a"}}));
   ASSERT_EQ(f.changeDirectory("C:\\"), 0);  // the working directory moves away

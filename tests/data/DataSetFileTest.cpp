@@ -177,6 +177,20 @@ TEST_F(DataSetFileTest, GetRefusesAPlateBeyondItsLimits) {
   }
 }
 
+// OPEN of a name that climbs with ".." creates the file at the root of the drive, never in
+// the directory the drive is mapped from.
+TEST_F(DataSetFileTest, OpenStaysOnItsDrive) {
+  for (const char* name : {"A:\\..\\UP1.VLD", "A:..\\UP2.VLD", "A:/../UP3.VLD"}) {
+    open(name);
+    EXPECT_TRUE(file.fileOpen) << name;
+  }
+  for (const char* made : {"UP1.VLD", "UP2.VLD", "UP3.VLD"}) {
+    EXPECT_TRUE(std::filesystem::exists(hostPath(made))) << made;
+    EXPECT_FALSE(std::filesystem::exists(dir / made)) << made;
+    EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / made)) << made;
+  }
+}
+
 TEST_F(DataSetFileTest, GetOfAbsentNameListsTheDirectory) {
   open("LIST");
   for (int i = 1; i <= 6; ++i) store("SAVE", "D" + std::to_string(i));
