@@ -14,31 +14,32 @@ constexpr float kPercentTol = 1.0f;  // as does an error below 1 %
 
 }  // namespace
 
-BatchFitResult batchFit(RunState& rs, int maxIter, bool equivalence) {
+BatchFitResult batchFit(FitContext& fc, int maxIter, bool equivalence) {
   BatchFitResult r;
-  rs.flags.modelComputed = rs.flags.resolutionValid = false;
-  rs.flags.equivRequested = false;
-  {
-    ForwardContext fwd = rs.forwardContext();
-    FitContext fc{fwd, rs.inv};
-    fc.observer().armStop();
-    r.iterations = INVERT(fc, maxIter, kRatioTol, kPercentTol);
-    fc.observer().disarmStop();
-    rs.flags.equivalenceValid = false;
-  }
-  r.stopped = rs.inv.stopped;
-  r.converged = rs.inv.converged && !r.stopped;
+  RunFlags& flags = fc.flags();
+  flags.modelComputed = flags.resolutionValid = false;
+  flags.equivRequested = false;
+  fc.observer().armStop();
+  r.iterations = INVERT(fc, maxIter, kRatioTol, kPercentTol);
+  fc.observer().disarmStop();
+  flags.equivalenceValid = false;
+  r.stopped = fc.inv.stopped;
+  r.converged = fc.inv.converged && !r.stopped;
   // The analysis needs the resolution of a complete step, as ANALYZE does.
-  if (equivalence && rs.flags.resolutionValid && !r.stopped) {
-    const bool submitted = rs.flags.submitted;
-    rs.flags.submitted = true;  // the quiet form
-    ForwardContext fwd = rs.forwardContext();
-    FitContext fc{fwd, rs.inv};
+  if (equivalence && flags.resolutionValid && !r.stopped) {
+    const bool submitted = flags.submitted;
+    flags.submitted = true;  // the quiet form
     r.stopped = !PARBND(fc);
-    rs.flags.submitted = submitted;
+    flags.submitted = submitted;
     r.equivalenceDone = !r.stopped;
   }
   return r;
+}
+
+BatchFitResult batchFit(RunState& rs, int maxIter, bool equivalence) {
+  ForwardContext fwd = rs.forwardContext();
+  FitContext fc{fwd, rs.inv};
+  return batchFit(fc, maxIter, equivalence);
 }
 
 }  // namespace veldo

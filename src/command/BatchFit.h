@@ -2,6 +2,7 @@
 // The fit of one submitted data set as BATCH runs it; veldo-fit runs the same.
 
 #include "command/RunState.h"
+#include "fit/Inversion.h"
 
 namespace veldo {
 
@@ -16,5 +17,7 @@ struct BatchFitResult {
 // line and closing line on rs.console), then with equivalence, when the fit ended on a
 // complete step, the quiet equivalence analysis. The data set is taken as submitted for it.
 BatchFitResult batchFit(RunState& rs, int maxIter, bool equivalence);
+// The same on any data set, flags, settings and observer.
+BatchFitResult batchFit(FitContext& fc, int maxIter, bool equivalence);
 
 }  // namespace veldo

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command/BatchFit.h"
+#include "command/BatchPool.h"
 #include "command/CommandLine.h"
 #include "command/CommandLoop.h"
 #include "command/CommandRegistry.h"
@@ -112,6 +113,9 @@ std::string shownName(const FixedText<16>& name) {
 // Fits the submitted data sets of the open file. Returns false when Ctrl-K stopped a fit:
 // that data set is still stored with what was found, and the batch ends there.
 bool batchFile(RunState& rs) {
+  const int threads = rs.batchThreads > 0 ? rs.batchThreads : defaultBatchThreads();
+  if (threads > 1)
+    if (const std::optional<bool> done = batchFilePooled(rs, kBatchIterations, threads)) return *done;
   FileContext fctx = rs.fileContext();
   const FixedText<10> getWord("GET"), replaceWord("REPLACE");
   for (int i = 0; i < rs.file.dirCount && i < kMaxDataSets; ++i) {

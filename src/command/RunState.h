@@ -66,6 +66,9 @@ struct RunState {
   // The menu's definition, the lines on show and the entry chosen last.
   MenuState menu;
 
+  // Threads BATCH fits the data sets of a file on; 0: one per core.
+  int batchThreads = 0;
+
   // Start in command mode even where the menu exists (option --command).
   bool startInCommandMode = false;
 

@@ -1,0 +1,233 @@
+// BATCH on a pool of threads; see BatchPool.h.
+
+#include "command/BatchPool.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "command/BatchFit.h"
+#include "console/MemoryBackend.h"
+#include "data/DataSetFileIO.h"
+#include "fit/Batch.h"
+
+namespace veldo {
+
+namespace {
+
+// What a fit in a worker shows, kept to be shown on the real screen in file order. Its
+// stop request is the pool's, set when the user presses Ctrl-K on the real console.
+class RecordingObserver : public NumericsObserver {
+ public:
+  enum class Kind { Line, CalcStarted, CalcFinished, ErrorLineStarted, ErrorLineValue, FitFinished };
+  struct Event {
+    Kind kind;
+    std::string text;
+    float value = 0;
+    bool flag = false;
+  };
+
+  explicit RecordingObserver(const std::atomic<bool>& stop) : stop_(stop) {}
+
+  bool stopRequested() override { return armed_ && stop_.load(std::memory_order_relaxed); }
+  void armStop() override { armed_ = true; }
+  void disarmStop() override { armed_ = false; }
+  void printLine(std::string_view line) override { events.push_back({Kind::Line, std::string(line)}); }
+  void calculationStarted(bool on) override { events.push_back({Kind::CalcStarted, {}, 0, on}); }
+  void calculationFinished(bool on) override { events.push_back({Kind::CalcFinished, {}, 0, on}); }
+  void errorLineStarted(std::string_view name) override {
+    events.push_back({Kind::ErrorLineStarted, std::string(name)});
+  }
+  void errorLineValue(float percent) override { events.push_back({Kind::ErrorLineValue, {}, percent}); }
+  void fitFinished(std::string_view line) override { events.push_back({Kind::FitFinished, std::string(line)}); }
+
+  // Shows what was recorded on another observer, in the order it came.
+  void replay(NumericsObserver& to) const {
+    for (const Event& e : events) {
+      switch (e.kind) {
+        case Kind::Line: to.printLine(e.text); break;
+        case Kind::CalcStarted: to.calculationStarted(e.flag); break;
+        case Kind::CalcFinished: to.calculationFinished(e.flag); break;
+        case Kind::ErrorLineStarted: to.errorLineStarted(e.text); break;
+        case Kind::ErrorLineValue: to.errorLineValue(e.value); break;
+        case Kind::FitFinished: to.fitFinished(e.text); break;
+      }
+    }
+  }
+  // Whether the spline was asked for a value off its table (it then answers with the value
+  // it gave last, which a worker has from another data set than the plain batch has).
+  bool offTable() const {
+    for (const Event& e : events)
+      if (e.kind == Kind::Line && e.text.rfind(" SPLINU:", 0) == 0) return true;
+    return false;
+  }
+
+  std::vector<Event> events;
+
+ private:
+  const std::atomic<bool>& stop_;
+  bool armed_ = false;
+};
+
+struct Task {
+  int index = 0;  // in the directory
+  bool submitted = false;
+  bool equivalence = false;
+  DataSet input;
+  RunFlags inputFlags;
+  // The worker's results.
+  DataSet ds;
+  RunFlags flags;
+  InvWork inv;
+  BatchFitResult result;
+  std::unique_ptr<RecordingObserver> recorded;
+  float splineLastBefore = 0, splineLastAfter = 0;
+  bool done = false;
+};
+
+}  // namespace
+
+int defaultBatchThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : static_cast<int>(n);
+}
+
+std::optional<bool> batchFilePooled(RunState& rs, int iterations, int threads) {
+  const int count = std::min<int>(rs.file.dirCount, kMaxDataSets);
+  // A name that stands twice: the plain batch reads the first of them again after storing
+  // it, which reading ahead would not see.
+  std::set<std::string> names;
+  for (int i = 0; i < count; ++i)
+    if (!names.insert(rs.file.dirName[static_cast<std::size_t>(i)].str()).second) return std::nullopt;
+
+  // Every data set read first, on a console of its own so that nothing shows yet.
+  Console quiet(std::make_unique<MemoryBackend>());
+  auto* quietKeys = static_cast<MemoryBackend*>(&quiet.backend());
+  std::vector<Task> tasks(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    Task& t = tasks[static_cast<std::size_t>(i)];
+    t.index = i;
+    t.inputFlags = rs.flags;
+    FileContext f{t.input, t.inputFlags, rs.file, quiet, rs.keyboard};
+    FixedText<8> name = rs.file.dirName[static_cast<std::size_t>(i)];
+    if (!FILEIO(f, name, FixedText<10>("GET")) || !quietKeys->transcript.empty()) return std::nullopt;
+    t.submitted = t.inputFlags.submitted;
+    t.equivalence = t.inputFlags.equivRequested;
+  }
+
+  std::atomic<bool> stop{false};
+  // The first fit runs here, on the real screen, as the plain batch runs it (a Ctrl-K typed
+  // ahead stops it at its first poll); the workers take the others meanwhile.
+  std::atomic<int> next{1};
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<int> fitted;
+  for (const Task& t : tasks)
+    if (t.submitted) fitted.push_back(t.index);
+
+  // Each worker starts from the table as the batch found it; the roots it keeps are its own.
+  const auto base = std::make_unique<ModelTable>(rs.modelTable);
+  auto worker = [&] {
+    ModelTable table = *base;
+    for (int k = next++; k < static_cast<int>(fitted.size()); k = next++) {
+      Task& t = tasks[static_cast<std::size_t>(fitted[static_cast<std::size_t>(k)])];
+      t.ds = t.input;
+      t.flags = t.inputFlags;
+      t.recorded = std::make_unique<RecordingObserver>(stop);
+      t.splineLastBefore = table.splineLast;
+      ForwardContext fwd{t.ds, t.flags, rs.forward, table, *t.recorded};
+      FitContext fc{fwd, t.inv};
+      t.result = batchFit(fc, iterations, t.equivalence);
+      t.splineLastAfter = table.splineLast;
+      {
+        std::lock_guard<std::mutex> lock(m);
+        t.done = true;
+      }
+      cv.notify_all();
+    }
+  };
+  const int nWorkers = std::min<int>(threads - 1, static_cast<int>(fitted.size()) - 1);
+  std::vector<std::thread> pool;
+  for (int w = 0; w < nWorkers; ++w) pool.emplace_back(worker);
+
+  // In file order: what the plain batch shows and stores.
+  FileContext fctx = rs.fileContext();
+  bool completed = true;
+  float splineLast = rs.modelTable.splineLast;
+  for (Task& t : tasks) {
+    rs.cmdName = rs.file.dirName[static_cast<std::size_t>(t.index)];
+    if (!t.submitted) {
+      rs.dataSet = t.input;
+      rs.flags = t.inputFlags;
+      ForwardContext fwd = rs.forwardContext();
+      FitContext fc{fwd, rs.inv};
+      ERROUT(fc, rs.cmdName, 0);
+      if (rs.flags.modelComputed) ERROUT(fc, rs.cmdName, 1);
+      rs.console.writeLine("");
+      continue;
+    }
+    BatchFitResult r;
+    if (t.index == fitted.front()) {
+      rs.dataSet = t.input;
+      rs.flags = t.inputFlags;
+      rs.modelTable.splineLast = splineLast;
+      r = batchFit(rs, iterations, t.equivalence);
+      splineLast = rs.modelTable.splineLast;
+      if (r.stopped) stop = true;
+      rs.console.writeLine(batchResultLine(rs.dataSet));
+      FILEIO(fctx, rs.cmdName, FixedText<10>("REPLACE"));
+      if (r.stopped) {
+        rs.console.writeLine(" BATCH STOPPED");
+        completed = false;
+        break;
+      }
+      rs.console.writeLine("");
+      continue;
+    }
+    // Wait for it, watching for Ctrl-K on the real console meanwhile.
+    rs.numerics.armStop();
+    for (;;) {
+      std::unique_lock<std::mutex> lock(m);
+      if (cv.wait_for(lock, std::chrono::milliseconds(2), [&] { return t.done; })) break;
+      lock.unlock();
+      if (rs.numerics.stopRequested()) stop = true;
+    }
+    rs.numerics.disarmStop();
+    r = t.result;
+    if (t.recorded->offTable() && t.splineLastBefore != splineLast && !stop) {
+      // The fit's answer depends on the value the spline gave last: fit it here as the
+      // plain batch does, after the data set before it.
+      rs.dataSet = t.input;
+      rs.flags = t.inputFlags;
+      rs.modelTable.splineLast = splineLast;
+      r = batchFit(rs, iterations, t.equivalence);
+      splineLast = rs.modelTable.splineLast;
+    } else {
+      t.recorded->replay(rs.numerics);
+      rs.dataSet = t.ds;
+      rs.flags = t.flags;
+      rs.inv = t.inv;
+      splineLast = t.splineLastAfter;
+    }
+    rs.console.writeLine(batchResultLine(rs.dataSet));
+    FILEIO(fctx, rs.cmdName, FixedText<10>("REPLACE"));
+    if (r.stopped) {
+      rs.console.writeLine(" BATCH STOPPED");
+      completed = false;
+      break;
+    }
+    rs.console.writeLine("");
+  }
+  stop = true;  // the fits after a stopped one are not wanted
+  for (std::thread& th : pool) th.join();
+  rs.modelTable.splineLast = splineLast;
+  return completed;
+}
+
+}  // namespace veldo
