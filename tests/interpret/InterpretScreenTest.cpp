@@ -119,6 +119,29 @@ TEST_F(InterpretTest, InverseStepEqualsOneIterationOfInvert) {
   EXPECT_TRUE(allXor(plotAreaDifference(after.surface, menus[0]->surface), kCurrent));
 }
 
+// Ctrl-K during a forward calculation or an inversion step: no current curve, the previous
+// one removed, the screen as it was before any curve.
+class StopTest : public InterpretTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StopTest, CtrlKLeavesNoCurveOnTheScreen) {
+  mem->type(std::string("INTERPRET\n") + GetParam());
+  mem->press(key::ctrl('K'));  // seen by the first poll of the calculation
+  run("Q ");
+  const auto menus = menuWaits();
+  ASSERT_GE(menus.size(), 2u);
+  const Wait& after = *menus.back();
+  EXPECT_FALSE(after.flags.modelComputed);
+  EXPECT_TRUE(samePlotArea(after.surface, menus[0]->surface));
+  EXPECT_EQ(after.row(0, 30, 21), std::string(21, ' '));
+  EXPECT_EQ(after.row(22).find("CALCULATING"), std::string::npos) << "no progress line left";
+  EXPECT_EQ(after.row(22, 19, 8), "STORAGE:");
+  EXPECT_TRUE(waitsShowing("UNDRAW").empty());
+}
+
+// The last: a curve computed, its parameter edited, the screen redrawn (no curve on it), then
+// a stopped calculation: the values held from before are not drawn.
+INSTANTIATE_TEST_SUITE_P(Steps, StopTest, ::testing::Values("F", "FF", "FI", "I", "FS2e-5\nPF"));
+
 // The menu of each model, and the keys it does not offer.
 struct ModelCase {
   const char* code;
