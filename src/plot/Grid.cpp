@@ -36,9 +36,9 @@ void GNGRID(PlotContext& pc, float xDivSize, float yDivSize, std::int16_t xDivCo
             std::int16_t yDivCount, float xStart, float yStart, float xStep, float yStep,
             std::int16_t xMinor, std::int16_t yMinor, bool labelX) {
   const int nx = std::max<int>(xDivCount, 1), ny = std::max<int>(yDivCount, 1);
-  const float W = xDivSize * nx;
-  const float H = std::fabs(yDivSize) * ny;
-  const float yOff = yDivSize < 0 ? yDivSize * ny : 0.0f;
+  const float W = xDivSize * static_cast<float>(nx);
+  const float H = std::fabs(yDivSize) * static_cast<float>(ny);
+  const float yOff = yDivSize < 0 ? yDivSize * static_cast<float>(ny) : 0.0f;
   const float top = yOff + H, right = W;
 
   const bool thin = pc.plot.quickPlot || (H <= 7.0f && W <= 12.0f);

@@ -62,9 +62,9 @@ void PLTMDL(PlotContext& pc, bool showEquivalence) {
   const int nParams = std::clamp<int>(ds.model.nParams, 0, kMaxModelParams);
   const int w = 12 * nParams + 3 + (showEquivalence ? 6 : 0);
   const int L = showEquivalence ? 5 : 3;
-  const float h = std::min(hw / (0.43f * (w + 4)), 1.2f * hh / L);
-  hw = 0.43f * h * (w + 4);
-  hh = 0.8333f * h * L;
+  const float h = std::min(hw / (0.43f * static_cast<float>(w + 4)), 1.2f * hh / static_cast<float>(L));
+  hw = 0.43f * h * static_cast<float>(w + 4);
+  hh = 0.8333f * h * static_cast<float>(L);
 
   for (int k = 0; k < std::min<int>(p.borderLines, kMaxBorderLines); ++k)
     BOXIT(pc, cx, cy, hw + static_cast<float>(k) * p.borderSpacing, hh + static_cast<float>(k) * p.borderSpacing);

@@ -59,8 +59,9 @@ int PLTSTR(PlotContext& pc, std::string_view text, int length, float xc, float y
            float& height, float halfWidth) {
   const std::string_view part = text.substr(0, std::min<std::size_t>(text.size(), length));
   const int n = trimmedLength(part);
-  if (0.47f * n * height > halfWidth) height = halfWidth / (0.47f * (n + 4));
-  SYMBOL(pc, xc - 0.43f * n * height, yc - 0.43f * height, height, part, 0.0f, n);
+  if (0.47f * static_cast<float>(n) * height > halfWidth)
+    height = halfWidth / (0.47f * static_cast<float>(n + 4));
+  SYMBOL(pc, xc - 0.43f * static_cast<float>(n) * height, yc - 0.43f * height, height, part, 0.0f, n);
   return n;
 }
 
