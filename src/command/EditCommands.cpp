@@ -1,6 +1,6 @@
 // EDIT DATA (with TYPE, PARAMETERS and VALUES), EDIT MODEL and FIX: the forms and the
 // worksheet run on the current data set, and what the worksheet gives back is checked
-// before it replaces the observations.
+// before it replaces the observations. EDIT UNITS is with the data commands.
 //
 // Where we deviate: points that the worksheet adds beyond the old number of points come in
 // unmasked. The mask flags of those rows are whatever an earlier masking left there, so
@@ -17,6 +17,7 @@
 #include "data/DataSetOps.h"
 #include "data/Masking.h"
 #include "data/Units.h"
+#include "forms/DataSetForms.h"
 #include "forms/Worksheet.h"
 
 namespace veldo {
@@ -134,16 +135,52 @@ LoopEntry editDataValues(RunState& rs) {
   return LoopEntry::ResultsInvalid;
 }
 
+// The description form alone, then the check of the well screens.
+LoopEntry editDataParameters(RunState& rs) {
+  INFEFS(rs.keyboard, rs.dataSet, rs.flags, false);
+  CHEKPAR(rs.console, rs.dataSet);
+  return LoopEntry::ResultsInvalid;
+}
+
+// The whole sequence: units, test type and description, then the worksheet. Esc in a form
+// leaves the rest out.
+LoopEntry editDataAll(RunState& rs) {
+  UNITFS(rs.console, rs.dataSet);
+  if (rs.console.lastKey == key::scan::Esc) return LoopEntry::ResultsInvalid;
+  INFEFS(rs.keyboard, rs.dataSet, rs.flags, true);
+  const int ended = rs.console.lastKey;
+  CHEKPAR(rs.console, rs.dataSet);
+  if (ended == key::scan::Esc) return LoopEntry::ResultsInvalid;
+  return editDataValues(rs);
+}
+
 LoopEntry editData(RunState& rs) {
   rs.flags.invalidateResults();
   WORDIN(rs.keyboard, rs.cmdOperand, false);
-  if (isWord(rs, rs.cmdOperand, "VALUES")) return editDataValues(rs);
-  if (rs.cmdOperand.blank() || isWord(rs, rs.cmdOperand, "TYPE") ||
-      isWord(rs, rs.cmdOperand, "PARAMETERS")) {
-    rs.console.writeLine(" EDIT DATA IS NOT AVAILABLE YET");
-    return LoopEntry::Top;
+  if (rs.cmdOperand.blank()) return editDataAll(rs);
+  if (isWord(rs, rs.cmdOperand, "TYPE")) {
+    TYPEFS(rs.console, rs.dataSet.testCode);
+    return LoopEntry::ResultsInvalid;
   }
+  if (isWord(rs, rs.cmdOperand, "PARAMETERS")) return editDataParameters(rs);
+  if (isWord(rs, rs.cmdOperand, "VALUES")) return editDataValues(rs);
   reportInvalid(rs.console, rs.cmdOperand);
+  return LoopEntry::Top;
+}
+
+// The model menu, then the model's parameters.
+LoopEntry editModel(RunState& rs) {
+  FixedText<80> text;
+  TIPEIO(rs.console, text, rs.dataSet.model.modelCode, rs.flags, false);
+  MODEFS(rs.keyboard, rs.dataSet, rs.flags);
+  return LoopEntry::ResultsInvalid;
+}
+
+// Which parameters the fit may change; the curve itself stays valid.
+LoopEntry fixCommand(RunState& rs) {
+  FIXFS(rs.keyboard, rs.dataSet, rs.flags);
+  rs.flags.resolutionValid = false;
+  rs.flags.equivalenceValid = false;
   return LoopEntry::Top;
 }
 
@@ -151,6 +188,10 @@ LoopEntry editData(RunState& rs) {
 
 void registerEditCommands(CommandRegistry& registry) {
   registry.add("EDIT DATA", editData);
+  // READ of a plain table goes on with the description form.
+  registry.add("EDIT DATA PARAMETERS", editDataParameters);
+  registry.add("EDIT MODEL", editModel);
+  registry.add("FIX", fixCommand);
 }
 
 }  // namespace veldo
