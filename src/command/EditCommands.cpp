@@ -17,7 +17,7 @@
 #include "data/DataSetOps.h"
 #include "data/Masking.h"
 #include "data/Units.h"
-#include "forms/DataSetForms.h"
+#include "dialogs/DataSetForms.h"
 #include "forms/Worksheet.h"
 
 namespace veldo {

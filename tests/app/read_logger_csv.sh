@@ -9,7 +9,7 @@ cp "$VELDO_SOURCE_DIR/tests/data/csv/theis-logger.csv" LOGGER.CSV
 # the key after its report; READ, End for the description form where there is one; INVERT,
 # a key for each of the two screen-check windows (no thickness given) and one for the report;
 # WRITE the result; EXIT.
-printf 'm\nYxx\nGET PIXLEY\nxREAD LOGGER.CSV\n{End}INVERT\nxxxWRITE FIT.TXT\nEXIT\nY' > keys
+printf 'm\nYxx\nGET PIXLEY\nxREAD LOGGER.CSV\n{End}xxINVERT\nxxxWRITE FIT.TXT\nEXIT\nY' > keys
 "$veldo" --command --script keys > out 2> err
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status, not 0"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -306,6 +307,19 @@ TEST_F(EditFormsTest, EscInTheDescriptionFormSkipsTheWorksheet) {
   run("EDIT DATA\n{End}{End}{End}{End}");
   EXPECT_TRUE(said("ENTER NEW VALUE"));
   EXPECT_EQ(mem->pendingKeys(), 0u);
+}
+
+TEST_F(EditFormsTest, ReadOfAPlainTableOpensTheDescriptionForm) {
+  {
+    std::ofstream out(dir / "a" / "TABLE.TXT");
+    out << "time,drawdown\n1,0.5\n2,0.7\n";
+  }
+  // The rate (6R) and the radius (10R of an observation well) before anything is computed.
+  run("READ A:TABLE.TXT\n\n\n\n\n\n\n250\n\n\n\n\n\n\n40{End}");
+  EXPECT_TRUE(said("Enter new data, use <F2> to edit data,"));
+  EXPECT_EQ(rs->dataSet.nPoints, 2);
+  EXPECT_FLOAT_EQ(rs->dataSet.testRate, 250);
+  EXPECT_FLOAT_EQ(rs->dataSet.obsRadius, 40);
 }
 
 TEST_F(EditFormsTest, EditDataWithAnUnknownWordIsInvalid) {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "forms/DataSetForms.h"
+#include "dialogs/DataSetForms.h"
 #include "forms/Fields.h"
 #include "forms/Keyboard.h"
 #include "report/Listing.h"

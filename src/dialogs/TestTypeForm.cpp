@@ -5,7 +5,7 @@
 #include <array>
 
 #include "data/DataSetOps.h"
-#include "forms/DataSetForms.h"
+#include "dialogs/DataSetForms.h"
 #include "forms/Keyboard.h"
 
 namespace veldo {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/DataSetForms.h"
+#include "dialogs/DataSetForms.h"
 #include "forms/Fields.h"
 #include "forms/Keyboard.h"
 #include "report/Listing.h"
