@@ -201,6 +201,37 @@ TEST(TerminalBackend, AProgramRunsOnTheTerminalInItsNormalState) {
   close(c.master);
 }
 
+// The command shell's dialogue: the terminal handed over in its normal state, a line typed
+// and read back, a program run on it as it is, the screen taken back afterwards.
+TEST(TerminalBackend, AHandedOverTerminalTalksLineByLine) {
+  Child c = startOnPty(30, 100, [&](int out) {
+    Console con(makeTerminalBackend());
+    con.writeText(0, 0, "BEFORE");
+    con.flush();
+    con.releaseTerminal();
+    con.terminalWrite("PROMPT=>\r\n");
+    std::string line;
+    const bool got = con.terminalReadLine(line);
+    const int status = con.runProgram({"/bin/sh", "-c", "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon"});
+    con.reclaimTerminal();
+    report(out, std::string(got ? "line " : "none ") + line + "; status " + std::to_string(status) + ";");
+    con.waitKey();
+    report(out, "key");
+  });
+  drainUntil(c, "PROMPT=>", 5000);
+  ASSERT_EQ(write(c.master, "ls -l\n", 6), 6);
+  drain(c, 600);
+  ASSERT_EQ(write(c.master, "k", 1), 1);
+  std::string got;
+  finish(c, got);
+  EXPECT_EQ(got, "line ls -l; status 0;key");
+  const auto mode = c.screen.find("icanon");
+  ASSERT_NE(mode, std::string::npos);
+  EXPECT_NE(c.screen[mode - 1], '-');  // cooked, as a shell expects it
+  EXPECT_NE(c.screen.find("BEFORE", mode), std::string::npos);  // the grid came back
+  close(c.master);
+}
+
 TEST(TerminalBackend, ASmallTerminalGetsANoticeAndCtrlCQuits) {
   Child c = startOnPty(20, 60, [&](int out) {
     try {
