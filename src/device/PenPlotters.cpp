@@ -188,12 +188,12 @@ void SYMBL2(DeviceContext& dc, PlotterStreams& st, float x, float y, float heigh
   RUNRIS(angle, run, rise);
   PLOTXY(dc, x, y, pen::Move);
   if (!writing(st)) return;
-  // The size and direction end their line; the label follows on the next one.
+  // In a dump file the size and direction end their line; the label follows on the next.
   put(dc, st,
       "SI" + realField(w, 5, 2) + "," + realField(h, 5, 2) + ";DI" + intField(run, 4) + "," +
-          intField(rise, 4) + ";\n",
+          intField(rise, 4) + ";" + (st.toPort ? "" : "\n"),
       kPlotterWriteFailed);
-  st.commandsOnLine = 0;
+  if (!st.toPort) st.commandsOnLine = 0;
   put(dc, st, "LB" + std::string(textPart(text, n)) + kETX, kPlotterWriteFailed);
 }
 
