@@ -125,7 +125,8 @@ void askPlotter(DeviceContext& dc, PlotterStreams& st) {
   st.p1X = static_cast<std::int32_t>(p1x);
   st.p1Y = static_cast<std::int32_t>(p1y);
   dc.console.write("\r\n PLOTTING AREA (X,Y):" + realField(static_cast<double>(p2x - p1x) / 1021.0, 10, 3) +
-                   realField(static_cast<double>(p2y - p1y) / 1021.0, 10, 3));
+                   realField(static_cast<double>(p2y - p1y) / 1021.0, 10, 3) + "   PORT: COM" +
+                   std::to_string(st.portNumber));
   KEYHOL(dc.console);
 }
 

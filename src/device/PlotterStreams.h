@@ -28,6 +28,7 @@ struct PlotterStreams {
   std::unique_ptr<PlotOutput> unit9;  // the port, dump file or plot file of this plot
   std::unique_ptr<PlotOutput> unit8;  // the batch file PLOTTHEM.BAT
   bool toPort = false;        // a serial plotter's unit 9 is its port (not a dump file)
+  int portNumber = 0;         // that port: 1..4 for COM1..COM4
   bool plotFileError = false; // a write failed: the rest of the plot is dropped
   std::int16_t scriptPen = 0; // last pen code of the AutoCAD script
   // Neutral plot file: bounding box of the points (file units) and the header value.

@@ -106,7 +106,11 @@ int Plotters::IPLSET(DeviceContext& dc, bool ask, FixedText<16>& name) {
     }
   }
   selected = type;
-  if (isSerialPlotter(type)) askPort(dc);
+  // A serial plotter remembered in the defaults file goes to its port without asking.
+  if (isSerialPlotter(type)) {
+    if (!fromDefaults) askPort(dc);
+    classifyPort(dc);
+  }
   name = isSerialPlotter(type) ? portName : FixedText<16>();
   return type;
 }
@@ -157,6 +161,10 @@ void Plotters::askPort(DeviceContext& dc) {
     for (char& ch : edited.c) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     if (c.lastKey != key::scan::Esc && !edited.blank()) portName = edited;
   }
+}
+
+void Plotters::classifyPort(DeviceContext& dc) {
+  Console& c = dc.console;
   // A port is a port only where the system says which device it is (VELDO_COM1 ..);
   // any other name is the dump file.
   plotterPort = 99;
@@ -193,6 +201,7 @@ void Plotters::openPort(DeviceContext& dc, const FixedText<16>& name) {
     return;
   }
   streams.toPort = true;
+  streams.portNumber = plotterPort;
   const auto device = serialPortPath(dc.console.files(), "COM" + std::to_string(plotterPort));
   auto out = std::make_unique<SerialPlotOutput>();
   if (device && out->open(*device)) {

@@ -39,6 +39,8 @@ class Plotters : public PlotterSide {
  private:
   void askRotation(DeviceContext& dc);
   void askPort(DeviceContext& dc);
+  // Port 1..4 when the name is a COM port with its device set, else the dump file (99).
+  void classifyPort(DeviceContext& dc);
 };
 
 // Asks for and opens a plot file (streams.unit9) with the default extension ext (3

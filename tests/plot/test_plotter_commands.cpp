@@ -119,6 +119,16 @@ TEST_F(PlotterCommandTest, SerialPlotterWithoutAPortWritesTheDumpFile) {
   EXPECT_EQ(stored.rasterParams[0], 'P' | (':' << 8));  // the port name's first characters
 }
 
+TEST_F(PlotterCommandTest, ARememberedSerialPlotterIsUsedWithoutAsking) {
+  rs->defaults.defaultsLoaded = true;
+  rs->defaults.plotterType = 2;
+  rs->defaults.rasterParams = {'P' | ('L' << 8), 'O' | ('T' << 8), ' ' | (' ' << 8), 0x2020, 0x2020};
+  run("PLOT\nP:PLOT\n");
+  EXPECT_FALSE(shown("CURRENT SUPPORTED PLOTTERS"));
+  EXPECT_FALSE(shown("EDIT PORT NAME FOR PLOTTER"));
+  EXPECT_EQ(file("PLOT.DMP").rfind("IN;IP;SC;LT;SP1;", 0), 0u);
+}
+
 TEST_F(PlotterCommandTest, PlotCallFilesAreListedInPlotthemBat) {
   run("PLOTTER IS\n3PLOT\nONE\n ");  // the box about PLOTTHEM
   EXPECT_TRUE(shown("Use MS/DOS Command \"PLOTTHEM\""));
