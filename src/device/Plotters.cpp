@@ -59,10 +59,15 @@ void writeDefaults(DeviceContext& dc) { GTIXDF(dc.console, dc.defaults, Defaults
 
 }  // namespace
 
+namespace {
+void askForPlotFile(DeviceContext& dc, PlotterStreams& st, bool& written, std::string_view ext) {
+  PLTFNM(dc, st, st.fileName, written, ext);
+}
+}  // namespace
+
 Plotters::Plotters(char* defaultDrive) {
   streams.defaultDrive = defaultDrive;
-  streams.openPlotFile = [](DeviceContext& dc, PlotterStreams& st, bool& written,
-                            std::string_view ext) { PLTFNM(dc, st, st.fileName, written, ext); };
+  streams.openPlotFile = askForPlotFile;
 }
 
 int Plotters::IPLSET(DeviceContext& dc, bool ask, FixedText<16>& name) {
