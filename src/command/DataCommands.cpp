@@ -365,8 +365,9 @@ void registerDataCommands(CommandRegistry& registry) {
   registry.add("NEXT", nextCommand);
   registry.add("OPEN", openCommand);
   registry.add("CLOSE", [](RunState& rs) {
-    rs.file.unit.close();
+    rs.file.unit.close();  // and with it the file's lock
     rs.file.fileOpen = false;
+    rs.file.sharedReadOnly = false;
     rs.nextSetIndex = 0;
     return LoopEntry::Top;
   });

@@ -53,8 +53,10 @@ struct FileSession {
   FileContext files() {
     FileContext f = rs->fileContext();
     f.mayCreate = false;
+    f.openToRead = toRead;
     return f;
   }
+  bool toRead = false;  // fetch only: the file is not held, so that parallel fits share it
   // The last line the file routines wrote, as the reason of a failure.
   std::string lastLine() const {
     std::istringstream in(keys->transcript);
@@ -132,6 +134,7 @@ FitOutcome fitOne(const FitTask& task, const FitOptions& options) {
   std::unique_ptr<FileSession> session;
   if (task.dataSetFile) {
     session = std::make_unique<FileSession>(std::filesystem::path(task.path).parent_path());
+    session->toRead = true;
     if (!session->open(task.path, out.error)) return out;
     FixedText<8> name(upper(task.name));
     FileContext f = session->files();

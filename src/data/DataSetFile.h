@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "text/FixedText.h"
-#include "data/DirectFile.h"
+#include "console/DirectFile.h"
 
 namespace veldo {
 
@@ -21,6 +21,8 @@ struct DataSetFile {
   char defaultDrive = ' ';  // default drive letter, blank when none
 
   DirectFile unit;  // the host file the data set file is attached to
+  // Opened to read only because another program has it open for writing: stores refused.
+  bool sharedReadOnly = false;
 };
 
 }  // namespace veldo

@@ -51,6 +51,7 @@ void cannotOpen(FileContext& ctx) {
 void closeFile(FileContext& ctx) {
   ctx.file.unit.close();
   ctx.file.fileOpen = false;
+  ctx.file.sharedReadOnly = false;
 }
 
 // Writes a fresh file: header and twenty empty slots.
@@ -102,9 +103,25 @@ void openResolved(FileContext& ctx, const std::string& hostPath, bool known) {
   std::error_code ec;
   const bool exists = known && std::filesystem::exists(hostPath, ec);
   if (exists) {
-    if (!f.unit.openExisting(hostPath)) {
-      cannotOpen(ctx);
-      return;
+    f.sharedReadOnly = false;
+    if (!f.unit.openExisting(hostPath, ctx.openToRead)) {
+      if (!f.unit.inUse()) {
+        cannotOpen(ctx);
+        return;
+      }
+      // Another program writes this file: two writers would take the same free slots.
+      // BATCH, which stores, does not ask.
+      const std::string inUse = " FILE " + f.fileName.trimmed() + " IS IN USE BY ANOTHER PROGRAM";
+      if (!ctx.mayCreate || !ctx.console.askYesNo(inUse + ".;OPEN IT TO READ ONLY?")) {
+        f.dirCount = 0;
+        fileMessage(ctx, inUse + " -- NOT OPENED.");
+        return;
+      }
+      if (!f.unit.openExisting(hostPath, true)) {
+        cannotOpen(ctx);
+        return;
+      }
+      f.sharedReadOnly = true;
     }
     if (!readDirectory(f)) {
       f.unit.close();
@@ -305,6 +322,10 @@ bool FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
   DataSetFile& f = ctx.file;
   bool newSlot = false;
   if (!f.fileOpen) return false;
+  if (op != Op::Get && f.sharedReadOnly) {
+    fileMessage(ctx, " FILE IN USE BY ANOTHER PROGRAM, OPEN TO READ ONLY -- DATA NOT SAVED");
+    return false;
+  }
   if (op == Op::Get && f.dirCount == 0) {
     fileMessage(ctx, " FILE EMPTY");
     return false;
@@ -441,6 +462,10 @@ void PURGV(FileContext& ctx) {
   DataSetFile& f = ctx.file;
   Console& c = ctx.console;
   if (!f.fileOpen) return;
+  if (f.sharedReadOnly) {
+    c.message(" FILE IN USE BY ANOTHER PROGRAM;OPEN TO READ ONLY -- NOTHING PURGED");
+    return;
+  }
   c.writeLine("");
   c.write(" ENTER NUMBER OF CURVE TO PURGE: ");
   FixedText<5> answer;

@@ -34,6 +34,9 @@ struct FileContext {
   // OPNRFL offers to create a file that does not exist. BATCH never does: a name it takes
   // from a file's header may name anything.
   bool mayCreate = true;
+  // OPNRFL opens the file to read only, and so without holding it against other programs
+  // (a tool that only fetches).
+  bool openToRead = false;
 };
 
 // operation: a 10-character word matched against "Get", "SAve", "SUbmit", "Replace". For

@@ -6,7 +6,7 @@
 
 #include "text/FixedText.h"
 #include "data/DataSet.h"
-#include "data/DirectFile.h"
+#include "console/DirectFile.h"
 #include "data/RunFlags.h"
 
 namespace veldo {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "text/FixedText.h"
-#include "data/DirectFile.h"
+#include "console/DirectFile.h"
 
 namespace veldo {
 

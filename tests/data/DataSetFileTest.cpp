@@ -191,6 +191,59 @@ TEST_F(DataSetFileTest, OpenStaysOnItsDrive) {
   }
 }
 
+// Two programs on one file would take the same free slot. The second is told the file is
+// in use and may open it to read only; the lock goes when the first closes the file or
+// opens another.
+TEST_F(DataSetFileTest, ASecondProgramIsRefusedWhileTheFirstHoldsTheFile) {
+  open("SHARED");
+  store("SAVE", "FIRST");
+  DataSet ds2 = makeDefaultDataSet();
+  RunFlags flags2;
+  DataSetFile file2;
+  file2.defaultDrive = 'A';
+  FileContext second{ds2, flags2, file2, *console, *kb};
+  auto openSecond = [&](const char* answer) {
+    keys->type(answer);
+    FixedText<16> n("SHARED");
+    OPNRFL(second, n, false);
+    keys->clearKeys();
+  };
+  openSecond("N");
+  EXPECT_FALSE(file2.fileOpen);
+  EXPECT_TRUE(said(" FILE A:SHARED.VLD IS IN USE BY ANOTHER PROGRAM -- NOT OPENED."));
+
+  openSecond("Y");  // to read only
+  ASSERT_TRUE(file2.fileOpen);
+  FixedText<8> name("FIRST");
+  EXPECT_TRUE(FILEIO(second, name, FixedText<10>("GET")));
+  EXPECT_EQ(ds2.dataSetName, "FIRST");
+  const auto before = fileBytes(hostPath("SHARED.VLD"));
+  ds2.dataSetName.assign("SECOND");
+  EXPECT_FALSE(FILEIO(second, name, FixedText<10>("SAVE")));
+  EXPECT_TRUE(said("IN USE BY ANOTHER PROGRAM, OPEN TO READ ONLY -- DATA NOT SAVED"));
+  EXPECT_EQ(fileBytes(hostPath("SHARED.VLD")), before);
+  EXPECT_EQ(file2.dirCount, 1);
+
+  // The first program opens another file: the second may now write.
+  open("OTHER");
+  keys->transcript.clear();
+  openSecond("");  // asks nothing
+  ASSERT_TRUE(file2.fileOpen);
+  EXPECT_FALSE(said("IN USE"));
+  EXPECT_TRUE(FILEIO(second, name, FixedText<10>("SAVE")));
+  EXPECT_EQ(file2.dirCount, 2);
+  // And the first is refused in its turn, until the second closes the file.
+  keys->type("N");
+  FixedText<16> shared("SHARED");
+  OPNRFL(*ctx, shared, false);
+  EXPECT_FALSE(file.fileOpen);
+  file2.unit.close();
+  file2.fileOpen = false;
+  open("SHARED");
+  EXPECT_TRUE(file.fileOpen);
+  EXPECT_EQ(file.dirCount, 2);
+}
+
 TEST_F(DataSetFileTest, GetOfAbsentNameListsTheDirectory) {
   open("LIST");
   for (int i = 1; i <= 6; ++i) store("SAVE", "D" + std::to_string(i));

@@ -1,6 +1,11 @@
 #pragma once
 // A direct-access file of fixed 512-byte records on the host, numbered from 1: the unit
 // a data set file is attached to. Move-only; closes itself.
+//
+// A file opened for writing is held under an exclusive advisory lock (flock) for as long as
+// it is open, so that two programs never write one file at once: the second is told the
+// file is in use and may open it to read only. Closing the file (or ending the program)
+// lets the lock go. Where the file system keeps no locks the file is opened all the same.
 
 #include <array>
 #include <cstdint>
@@ -21,10 +26,13 @@ class DirectFile {
   DirectFile& operator=(DirectFile&& o) noexcept;
 
   // Opens an existing regular file for reading and writing, or for reading only when it
-  // may not be written (its writes then fail). False when it cannot be opened.
-  bool openExisting(const std::string& hostPath);
-  // Creates a new file; false when it exists already or cannot be made.
+  // may not be written or readOnly asks so (its writes then fail). False when it cannot be
+  // opened, and also when another program holds it for writing (inUse() then tells).
+  bool openExisting(const std::string& hostPath, bool readOnly = false);
+  // Creates a new file, locked as above; false when it exists already or cannot be made.
   bool create(const std::string& hostPath);
+  // The last openExisting failed because another program has the file open for writing.
+  bool inUse() const { return inUse_; }
   void close();
 
   bool isOpen() const { return fd_ >= 0; }
@@ -43,6 +51,7 @@ class DirectFile {
  private:
   int fd_ = -1;
   bool readOnly_ = false;
+  bool inUse_ = false;
   std::string path_;
 };
 

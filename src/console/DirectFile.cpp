@@ -1,6 +1,7 @@
-#include "data/DirectFile.h"
+#include "console/DirectFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,31 +11,55 @@
 namespace veldo {
 
 DirectFile::DirectFile(DirectFile&& o) noexcept
-    : fd_(std::exchange(o.fd_, -1)), readOnly_(o.readOnly_), path_(std::move(o.path_)) {}
+    : fd_(std::exchange(o.fd_, -1)), readOnly_(o.readOnly_), inUse_(o.inUse_),
+      path_(std::move(o.path_)) {}
 
 DirectFile& DirectFile::operator=(DirectFile&& o) noexcept {
   if (this != &o) {
     close();
     fd_ = std::exchange(o.fd_, -1);
     readOnly_ = o.readOnly_;
+    inUse_ = o.inUse_;
     path_ = std::move(o.path_);
   }
   return *this;
 }
 
-bool DirectFile::openExisting(const std::string& hostPath) {
+namespace {
+
+// Takes the exclusive lock of a file opened for writing without waiting. False only when
+// another open of the file holds it; a file system without locks lets the file be used.
+bool lockForWriting(int fd) {
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    return errno != EWOULDBLOCK;
+  }
+}
+
+}  // namespace
+
+bool DirectFile::openExisting(const std::string& hostPath, bool readOnly) {
   close();
   // O_NOFOLLOW is not used: a data set file reached through a link is still the user's file.
-  int fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
-  bool ro = false;
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: the open of a FIFO never waits for its other end (it is refused below).
+  int fd = readOnly ? -1 : ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+  bool ro = readOnly;
+  if (readOnly) {
+    fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } else if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     ro = true;
   }
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
+    return false;
+  }
+  if (!ro && !lockForWriting(fd)) {
+    ::close(fd);
+    inUse_ = true;
     return false;
   }
   fd_ = fd;
@@ -47,6 +72,7 @@ bool DirectFile::create(const std::string& hostPath) {
   close();
   int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  lockForWriting(fd);  // a file just made is nobody else's
   fd_ = fd;
   readOnly_ = false;
   path_ = hostPath;
@@ -54,9 +80,10 @@ bool DirectFile::create(const std::string& hostPath) {
 }
 
 void DirectFile::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);  // the lock goes with the last descriptor of the open
   fd_ = -1;
   readOnly_ = false;
+  inUse_ = false;
   path_.clear();
 }
 
