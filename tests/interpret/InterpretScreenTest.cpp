@@ -136,6 +136,8 @@ TEST_P(StopTest, CtrlKLeavesNoCurveOnTheScreen) {
   EXPECT_EQ(after.row(22).find("CALCULATING"), std::string::npos) << "no progress line left";
   EXPECT_EQ(after.row(22, 19, 8), "STORAGE:");
   EXPECT_TRUE(waitsShowing("UNDRAW").empty());
+  EXPECT_NE(mem->transcript.find("CALCULATING -<ctrl-K> to ABORT"), std::string::npos)
+      << "the progress line of the calculation on row 22";
 }
 
 // The last: a curve computed, its parameter edited, the screen redrawn (no curve on it), then

@@ -101,6 +101,34 @@ TEST_F(MaskTest, MaskingTheThirdOfFivePointsStoresItBehindTheOthers) {
   EXPECT_TRUE(frames[0].pixels() == frames[1].pixels());
 }
 
+TEST_F(MaskTest, OnAOneColourScreenTheCrosshairIsDrawnInTheColourShownAsOn) {
+  // EGA monochrome, 640 x 350 at 62.16 x 46.9 pixels per inch: arms of 19 and 14 pixels.
+  rs->pen.chosenScreen = adapterTarget(4);
+  test::setFivePoints(rs->dataSet);
+  run("MASK\nQ ");
+  const auto w = maskWaits();
+  ASSERT_EQ(w.size(), 1u);
+  ASSERT_EQ(frames.size(), 1u);
+  const Wait& atQ = *w[0];
+  const AxisSettings& a = atQ.ds.axes;
+  const float x = PLOFX(3.0f, a.xDivSize, a.xOffset, a.xScale, a.xLog) + atQ.originX;
+  const float y = PLOFX(0.3f, a.yDivSize, a.yOffset, a.yScale, a.yLog) + atQ.originY;
+  const int c = static_cast<int>(std::lround(x * 62.16f));
+  const int r = 349 - static_cast<int>(std::lround(y * 46.9f));
+  std::set<int> arms;
+  for (int d = -19; d <= 19; ++d)
+    if (d != 0) arms.insert(r * 640 + c + d);
+  for (int d = -14; d <= 14; ++d)
+    if (d != 0) arms.insert((r + d) * 640 + c);
+  const int cell = 14;  // text rows 1..20 of the 14-pixel EGA rows
+  std::set<int> at;
+  for (const auto& [i, v] : plotAreaDifference(atQ.surface, frames[0], cell, 21 * cell)) {
+    at.insert(i);
+    EXPECT_EQ(v, 15);
+  }
+  EXPECT_EQ(at, arms);
+}
+
 TEST_F(MaskTest, UnmaskAllBringsBackEveryPointInTimeOrder) {
   DataSet& ds = rs->dataSet;
   test::setFivePoints(ds);
