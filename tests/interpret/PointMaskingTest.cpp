@@ -37,6 +37,25 @@ std::vector<float> times(const DataSet& ds) {
   return {ds.obsTime.begin(), ds.obsTime.begin() + ds.nPointsTotal};
 }
 
+// The pixels (surface indices) of a crosshair on the point (t, v) as the screen of the wait
+// maps it: arms of half lengths halfX and halfY pixels, without the centre pixel, which both
+// arms cover and exclusive-or therefore leaves as it was.
+std::set<int> crosshairPixels(const Wait& w, float t, float v, const ScreenTarget& screen,
+                              int halfX, int halfY) {
+  const AxisSettings& a = w.ds.axes;
+  const float x = PLOFX(t, a.xDivSize, a.xOffset, a.xScale, a.xLog) + w.originX;
+  const float y = PLOFX(v, a.yDivSize, a.yOffset, a.yScale, a.yLog) + w.originY;
+  const int width = screen.screenMaxX + 1;
+  const int c = static_cast<int>(std::lround(x * screen.pixelsPerInchX));
+  const int r = screen.screenMaxY - static_cast<int>(std::lround(y * screen.pixelsPerInchY));
+  std::set<int> arms;
+  for (int d = -halfX; d <= halfX; ++d)
+    if (d != 0) arms.insert(r * width + c + d);
+  for (int d = -halfY; d <= halfY; ++d)
+    if (d != 0) arms.insert((r + d) * width + c);
+  return arms;
+}
+
 TEST_F(MaskTest, MaskingTheThirdOfFivePointsStoresItBehindTheOthers) {
   test::setFivePoints(rs->dataSet);
   rs->flags.modelComputed = rs->flags.resolutionValid = rs->flags.equivalenceValid = true;
@@ -76,17 +95,7 @@ TEST_F(MaskTest, MaskingTheThirdOfFivePointsStoresItBehindTheOthers) {
   // exclusive-or in colour 7 (its centre pixel, in both arms, stays as it was).
   ASSERT_EQ(frames.size(), 1u);
   const Wait& atQ = *w[4];
-  const AxisSettings& a = atQ.ds.axes;
-  const float x = PLOFX(12.0f, a.xDivSize, a.xOffset, a.xScale, a.xLog) + atQ.originX;
-  const float y = PLOFX(1.2f, a.yDivSize, a.yOffset, a.yScale, a.yLog) + atQ.originY;
-  const int c = static_cast<int>(std::lround(x * 62.16f));
-  const int r = 479 - static_cast<int>(std::lround(y * 64.8f));
-  std::set<int> arms;
-  for (int d = -19; d <= 19; ++d) {
-    if (d == 0) continue;
-    arms.insert(r * 640 + c + d);
-    arms.insert((r + d) * 640 + c);
-  }
+  const std::set<int> arms = crosshairPixels(atQ, 12.0f, 1.2f, adapterTarget(8, '8'), 19, 19);
   const auto diff = plotAreaDifference(atQ.surface, frames[0]);
   std::set<int> at;
   for (const auto& [i, v] : diff) {
@@ -110,16 +119,7 @@ TEST_F(MaskTest, OnAOneColourScreenTheCrosshairIsDrawnInTheColourShownAsOn) {
   ASSERT_EQ(w.size(), 1u);
   ASSERT_EQ(frames.size(), 1u);
   const Wait& atQ = *w[0];
-  const AxisSettings& a = atQ.ds.axes;
-  const float x = PLOFX(3.0f, a.xDivSize, a.xOffset, a.xScale, a.xLog) + atQ.originX;
-  const float y = PLOFX(0.3f, a.yDivSize, a.yOffset, a.yScale, a.yLog) + atQ.originY;
-  const int c = static_cast<int>(std::lround(x * 62.16f));
-  const int r = 349 - static_cast<int>(std::lround(y * 46.9f));
-  std::set<int> arms;
-  for (int d = -19; d <= 19; ++d)
-    if (d != 0) arms.insert(r * 640 + c + d);
-  for (int d = -14; d <= 14; ++d)
-    if (d != 0) arms.insert((r + d) * 640 + c);
+  const std::set<int> arms = crosshairPixels(atQ, 3.0f, 0.3f, adapterTarget(4), 19, 14);
   const int cell = 14;  // text rows 1..20 of the 14-pixel EGA rows
   std::set<int> at;
   for (const auto& [i, v] : plotAreaDifference(atQ.surface, frames[0], cell, 21 * cell)) {
