@@ -308,16 +308,17 @@ void PLOTD(PlotContext& pc, bool toPlotter, bool /*reserved*/, bool toScreen,
   if (!interp && !plate.plateEdited) {
     const int n = trimmedLength(ds.dataSetName.view());
     const float H = a.yDivSize > 0 ? a.yDivCount * a.yDivSize : 0.0f;
-    SYMBOL(pc, a.xDivCount * a.xDivSize / 2.0f - 0.11825f * static_cast<float>(n), H + 0.06875f, 0.275f,
-           ds.dataSetName.view(), 0.0f, n);
+    SYMBOL(pc, a.xDivCount * a.xDivSize / 2.0f - 0.11825f * static_cast<float>(n),
+           H + 0.06875f, 0.275f, ds.dataSetName.view(), 0.0f, n);
   }
 
   // 10. y-axis title.
   {
     const std::string title = yAxisTitle(ds);
     const int n = trimmedLength(title);
-    SYMBOL(pc, st.yLabelLeft - 0.103125f, a.yDivCount * a.yDivSize / 2.0f - 0.059125f * static_cast<float>(n),
-           0.1375f, title, 90.0f, n);
+    SYMBOL(pc, st.yLabelLeft - 0.103125f,
+           a.yDivCount * a.yDivSize / 2.0f - 0.059125f * static_cast<float>(n), 0.1375f, title,
+           90.0f, n);
   }
 
   // 11. Mapping of values into these axes.
@@ -363,15 +364,16 @@ void PLOTD(PlotContext& pc, bool toPlotter, bool /*reserved*/, bool toScreen,
     const std::string title = flowAxisTitle(ds);
     const int n = trimmedLength(title);
     SYMBOL(pc, st.yLabelLeft - 0.34375f,
-           a.yDivCount * std::fabs(a.yDivSize) / 2.0f - 0.059125f * static_cast<float>(n), 0.1375f, title, 90.0f, n);
+           a.yDivCount * std::fabs(a.yDivSize) / 2.0f - 0.059125f * static_cast<float>(n),
+           0.1375f, title, 90.0f, n);
   }
 
   // 15. x-axis title, in the frame that carries the time numbers.
   {
     const std::string title = timeAxisTitle(ds);
     const int n = trimmedLength(title);
-    SYMBOL(pc, a.xDivCount * a.xDivSize / 2.0f - 0.059125f * static_cast<float>(n), st.xLabelBottom - 0.20625f,
-           0.1375f, title, 0.0f, n);
+    SYMBOL(pc, a.xDivCount * a.xDivSize / 2.0f - 0.059125f * static_cast<float>(n),
+           st.xLabelBottom - 0.20625f, 0.1375f, title, 0.0f, n);
   }
 
   // 16. Flow-rate points, active then masked.
