@@ -1,5 +1,6 @@
-// INVERT 10 of each model on a 60-point test, and BATCH over a file of 20 submitted data
-// sets.
+// INVERT 10 of each model on a 60-point test, the batch equivalence analysis after it,
+// BATCH over a file of 20 submitted data sets and over five chained files of 20 (on one
+// thread and on every core).
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "console/MemoryBackend.h"
 #include "dialogs/NumericsScreen.h"
 #include "data/DataSetFileIO.h"
+#include "fit/Equivalence.h"
 #include "fit/Inversion.h"
 #include "model/Calc.h"
 
@@ -105,6 +107,34 @@ BENCHMARK_CAPTURE(BM_OneCalc, HT60, "HT60")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OneCalc, HT64, "HT64")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OneCalc, NU75, "NU75")->Unit(benchmark::kMicrosecond);
 
+// The quiet equivalence analysis (as BATCH runs it) of the test fitted by INVERT 10.
+void BM_Analyze(benchmark::State& state, const char* model) {
+  Console console(std::make_unique<MemoryBackend>());
+  DataSet fitted, ds;
+  RunFlags flags, fittedFlags;
+  ForwardSettings settings;
+  ModelTable table;
+  InvWork inv;
+  makeTest(ds, flags, settings, table, console, model);
+  NumericsScreen screen(console);
+  ForwardContext fwd{ds, flags, settings, table, screen};
+  FitContext fc{fwd, inv};
+  console.LKILL(1);
+  INVERT(fc, 10, 1.03f, 1.0f);
+  console.LKILL(-1);
+  flags.submitted = true;
+  fitted = ds;
+  fittedFlags = flags;
+  for (auto _ : state) {
+    ds = fitted;
+    flags = fittedFlags;
+    PARBND(fc);
+    benchmark::DoNotOptimize(ds.paramLow);
+  }
+}
+BENCHMARK_CAPTURE(BM_Analyze, TH35, "TH35")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Analyze, NU75, "NU75")->Unit(benchmark::kMillisecond);
+
 // BATCH over one file of 20 submitted data sets (models as given, in turn), restored from a
 // pristine copy before every run so that each run starts from the same parameters.
 void BM_Batch20(benchmark::State& state, std::vector<const char*> models) {
@@ -155,5 +185,65 @@ void BM_Batch20(benchmark::State& state, std::vector<const char*> models) {
 BENCHMARK_CAPTURE(BM_Batch20, TH35, std::vector<const char*>{"TH35"})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Batch20, Confined, std::vector<const char*>{"TH35", "HT60", "HT64"})
     ->Unit(benchmark::kMillisecond);
+
+// The thread count of BATCH, where the program has one.
+template <class R>
+void setBatchThreads(R& rs, int n) {
+  if constexpr (requires { rs.batchThreads; }) rs.batchThreads = n;
+}
+
+// BATCH over five chained files of 20 submitted data sets of the four models in turn.
+void BM_Batch100Chained(benchmark::State& state, int threads) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("veldo-bench-chain-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto backend = std::make_unique<MemoryBackend>();
+  MemoryBackend& keys = *backend;
+  Console console(std::move(backend), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
+                                          {{"VELDO_DRIVE_A", dir.string()},
+                                           {"HOME", dir.string()},
+                                           {"XDG_DATA_HOME", dir.string()},
+                                           {"XDG_CONFIG_HOME", dir.string()}})));
+  RunState rs(console);
+  rs.file.defaultDrive = 'A';
+  setBatchThreads(rs, threads);
+  FileContext files{rs.dataSet, rs.flags, rs.file, console, rs.keyboard};
+  const char* models[] = {"TH35", "HT60", "HT64", "NU75"};
+  for (int f = 0; f < 5; ++f) {
+    keys.type("Y");
+    FixedText<16> name("A:CHAIN" + std::to_string(f + 1));
+    OPNRFL(files, name, f > 0);
+    keys.clearKeys();
+    for (int k = 0; k < 20; ++k) {
+      makeTest(rs.dataSet, rs.flags, rs.forward, rs.modelTable, console, models[k % 4]);
+      rs.dataSet.dataSetName.assign("S" + std::to_string(f + 1) + "_" + std::to_string(k + 1));
+      rs.flags.equivRequested = false;
+      FixedText<8> n = rs.dataSet.dataSetName;
+      FILEIO(files, n, FixedText<10>("SUBMIT"));
+    }
+  }
+  rs.file.fileOpen = false;
+  for (int f = 1; f <= 5; ++f)
+    std::filesystem::copy_file(dir / ("CHAIN" + std::to_string(f) + ".VLD"), dir / ("pristine" + std::to_string(f)),
+                               std::filesystem::copy_options::overwrite_existing);
+  CommandRegistry registry;
+  registerFitCommands(registry);
+  const CommandHandler& batch = *registry.find("BATCH");
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int f = 1; f <= 5; ++f)
+      std::filesystem::copy_file(dir / ("pristine" + std::to_string(f)), dir / ("CHAIN" + std::to_string(f) + ".VLD"),
+                                 std::filesystem::copy_options::overwrite_existing);
+    keys.transcript.clear();
+    console.clearScreen();
+    rs.cmdOperand.fill(' ');
+    rs.cmdFile.assign("A:CHAIN1");
+    state.ResumeTiming();
+    batch(rs);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK_CAPTURE(BM_Batch100Chained, one_thread, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Batch100Chained, every_core, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

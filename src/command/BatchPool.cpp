@@ -16,64 +16,11 @@
 #include "console/MemoryBackend.h"
 #include "data/DataSetFileIO.h"
 #include "fit/Batch.h"
+#include "fit/RecordingObserver.h"
 
 namespace veldo {
 
 namespace {
-
-// What a fit in a worker shows, kept to be shown on the real screen in file order. Its
-// stop request is the pool's, set when the user presses Ctrl-K on the real console.
-class RecordingObserver : public NumericsObserver {
- public:
-  enum class Kind { Line, CalcStarted, CalcFinished, ErrorLineStarted, ErrorLineValue, FitFinished };
-  struct Event {
-    Kind kind;
-    std::string text;
-    float value = 0;
-    bool flag = false;
-  };
-
-  explicit RecordingObserver(const std::atomic<bool>& stop) : stop_(stop) {}
-
-  bool stopRequested() override { return armed_ && stop_.load(std::memory_order_relaxed); }
-  void armStop() override { armed_ = true; }
-  void disarmStop() override { armed_ = false; }
-  void printLine(std::string_view line) override { events.push_back({Kind::Line, std::string(line)}); }
-  void calculationStarted(bool on) override { events.push_back({Kind::CalcStarted, {}, 0, on}); }
-  void calculationFinished(bool on) override { events.push_back({Kind::CalcFinished, {}, 0, on}); }
-  void errorLineStarted(std::string_view name) override {
-    events.push_back({Kind::ErrorLineStarted, std::string(name)});
-  }
-  void errorLineValue(float percent) override { events.push_back({Kind::ErrorLineValue, {}, percent}); }
-  void fitFinished(std::string_view line) override { events.push_back({Kind::FitFinished, std::string(line)}); }
-
-  // Shows what was recorded on another observer, in the order it came.
-  void replay(NumericsObserver& to) const {
-    for (const Event& e : events) {
-      switch (e.kind) {
-        case Kind::Line: to.printLine(e.text); break;
-        case Kind::CalcStarted: to.calculationStarted(e.flag); break;
-        case Kind::CalcFinished: to.calculationFinished(e.flag); break;
-        case Kind::ErrorLineStarted: to.errorLineStarted(e.text); break;
-        case Kind::ErrorLineValue: to.errorLineValue(e.value); break;
-        case Kind::FitFinished: to.fitFinished(e.text); break;
-      }
-    }
-  }
-  // Whether the spline was asked for a value off its table (it then answers with the value
-  // it gave last, which a worker has from another data set than the plain batch has).
-  bool offTable() const {
-    for (const Event& e : events)
-      if (e.kind == Kind::Line && e.text.rfind(" SPLINU:", 0) == 0) return true;
-    return false;
-  }
-
-  std::vector<Event> events;
-
- private:
-  const std::atomic<bool>& stop_;
-  bool armed_ = false;
-};
 
 struct Task {
   int index = 0;  // in the directory
@@ -142,6 +89,7 @@ std::optional<bool> batchFilePooled(RunState& rs, int iterations, int threads) {
       t.recorded = std::make_unique<RecordingObserver>(stop);
       t.splineLastBefore = table.splineLast;
       ForwardContext fwd{t.ds, t.flags, rs.forward, table, *t.recorded};
+      t.inv.threads = 1;  // the pool is busy enough
       FitContext fc{fwd, t.inv};
       t.result = batchFit(fc, iterations, t.equivalence);
       t.splineLastAfter = table.splineLast;

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "fit/Equivalence.h"
+#include "fit/BoundSearches.h"
 
 namespace veldo {
 
@@ -247,24 +249,31 @@ bool PARBND(FitContext& fc) {
       ++m;
     };
 
+    // Every search, in the order they are taken: upward and downward for each free parameter.
+    std::vector<BoundSearches::Search> plan;
+    for (int j = 0; j < n; ++j) {
+      if (ds.model.paramFixed[j]) continue;
+      const float step0 = startingStep(resolutionAt(ds, j, j));
+      plan.push_back({j, step0});
+      plan.push_back({j, 1.0f / std::sqrt(step0)});
+    }
+    BoundSearches searches(fc, ew, acceptLevel, tolerance, plan, fc.inv.threads);
+    int next = 0;
     for (int j = 0; j < n && !stopped; ++j) {
       if (ds.model.paramFixed[j]) {
         m += 2;
         continue;
       }
       if (interactive) obs.searchStarted(j);
-      const float step0 = startingStep(resolutionAt(ds, j, j));
-      float step = step0;
       if (interactive) obs.searchEnd(true);
-      if (ESEARC(fc, ew, j, step, acceptLevel, tolerance) == SearchEnd::Stopped) {
+      if (searches.take(next++) == SearchEnd::Stopped) {
         stopped = true;
         break;
       }
       record();
       param = ew.bestParam;
       if (interactive) obs.searchEnd(false);
-      step = 1.0f / std::sqrt(step0);
-      if (ESEARC(fc, ew, j, step, acceptLevel, tolerance) == SearchEnd::Stopped) {
+      if (searches.take(next++) == SearchEnd::Stopped) {
         stopped = true;
         break;
       }

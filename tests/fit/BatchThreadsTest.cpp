@@ -114,5 +114,51 @@ TEST(BatchThreads, OneAndManyThreadsGiveTheSameBytes) {
   std::filesystem::remove_all(root);
 }
 
+// ANALYZE EQUIVALENCE as typed, after INVERT, with its searches on one thread and on many:
+// the same screen text and the same stored results.
+TEST(BatchThreads, AnalyzeOnOneAndManyThreadsGivesTheSameBytes) {
+  const auto root = std::filesystem::temp_directory_path() / ("veldo-analyze-threads-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  const SynthCase cases[] = {
+      {"HT60", "FCON", {1e-4f, 1e-2f, 0.3f}},
+      {"HT64", "FCOP", {1e-4f, 1e-2f, 0.05f, 0.5f}},
+      {"NU75", "FUON", {1e-4f, 1e-2f, 0.1f, 0.5f}},
+  };
+  std::string transcript[2], file[2];
+  const int threads[2] = {1, 8};
+  for (int r = 0; r < 2; ++r) {
+    BatchRun b(root / std::to_string(r));
+    b.open("A:ANALYZE");
+    b.rs->inv.threads = threads[r];
+    CommandRegistry registry;
+    registerFitCommands(registry);
+    registry.add("SHOW", [](RunState&) { return LoopEntry::Top; });
+    b.keys->transcript.clear();
+    int k = 0;
+    for (const SynthCase& c : cases) {
+      FitWorld w;
+      makeSynthetic(w, c);
+      b.store(w.ds, "EQ" + std::to_string(++k), "SAVE", false);
+      b.rs->cmdWord.assign("INVERT");
+      b.rs->cmdOperand.assign("12");
+      (*registry.find("INVERT"))(*b.rs);
+      b.keys->type("\n ");  // keep the offered level; the key after the table
+      b.rs->cmdWord.assign("ANALYZE");
+      b.rs->cmdOperand.assign("EQUIVALENC");
+      (*registry.find("ANALYZE"))(*b.rs);
+      b.keys->clearKeys();
+      EXPECT_TRUE(b.rs->flags.equivalenceValid) << c.model;
+      FixedText<8> n = b.rs->dataSet.dataSetName;
+      FileContext f = b.files();
+      FILEIO(f, n, FixedText<10>("REPLACE"));
+    }
+    transcript[r] = b.keys->transcript;
+    file[r] = b.bytes("ANALYZE.VLD");
+  }
+  EXPECT_EQ(transcript[1], transcript[0]);
+  EXPECT_EQ(file[1], file[0]);
+  std::filesystem::remove_all(root);
+}
+
 }  // namespace
 }  // namespace veldo::test
