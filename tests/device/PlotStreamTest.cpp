@@ -242,5 +242,40 @@ TEST(PlotStreams, PointsBeyondTheClipLimitsAreDrawnAtTheLimit) {
   EXPECT_EQ(b.bytes, lines({" \x01PF1", " I 3380/    0K", " F0\x03\r"}));
 }
 
+TEST(PlotStreams, PostScriptPenCodesAboveNineCountModuloTenOthersAreRefused) {
+  PlotterBench b(10);
+  b.keys->type(" ");  // closes the message
+  PLOTXY(b.dc, 0, 1, pen::Begin);
+  PLOTXY(b.dc, 1, 1, 13);  // a move
+  PLOTXY(b.dc, 2, 1, 12);  // a draw
+  PLOTXY(b.dc, 2, 2, 5);   // refused
+  PLOTXY(b.dc, 0, 0, pen::End);
+  EXPECT_EQ(b.bytes, std::string(kProlog) + lines({"  72   72 m", " 144   72 l"}) + kTrailer);
+  EXPECT_NE(b.keys->transcript.find("ILLEGAL PEN ARGUMENT 5"), std::string::npos);
+}
+
+TEST(PlotStreams, AFailedWriteIsReportedOnceAndTheRestOfThePlotIsDropped) {
+  PlotterBench b(10);
+  auto* failing = new MemoryPlotOutput;
+  failing->failAfterBytes(700);  // within the prolog's end
+  b.plotters->streams.openPlotFile = [failing](DeviceContext&, PlotterStreams& st, bool&,
+                                               std::string_view) { st.unit9.reset(failing); };
+  b.keys->type(" ");
+  b.smallPlot();
+  EXPECT_EQ(b.keys->transcript.find("ERROR WRITING THE \".PS\" FILE"),
+            b.keys->transcript.rfind("ERROR WRITING THE \".PS\" FILE"));
+  EXPECT_NE(b.keys->transcript.find("ERROR WRITING THE \".PS\" FILE"), std::string::npos);
+  EXPECT_TRUE(b.plotters->streams.plotFileError);
+  EXPECT_EQ(b.plotters->streams.unit9, nullptr);  // closed at the end all the same
+  // The next plot begins afresh.
+  b.plotters->streams.openPlotFile = [&b](DeviceContext&, PlotterStreams& st, bool&,
+                                          std::string_view) {
+    st.unit9 = std::make_unique<test::CaughtOutput>(b.bytes);
+  };
+  b.smallPlot();
+  EXPECT_FALSE(b.plotters->streams.plotFileError);
+  EXPECT_NE(b.bytes.find("% End of PostScript file."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace veldo
