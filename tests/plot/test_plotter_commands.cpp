@@ -162,6 +162,16 @@ TEST_F(PlotterCommandTest, AFileThatCannotBeWrittenIsReportedAndTheProgramGoesOn
   EXPECT_TRUE(exists("FINE.PS"));
 }
 
+TEST_F(PlotterCommandTest, CtrlKEndsThePlotCleanlyAndTheProgramGoesOn) {
+  mem->type("PLOTTER IS\nANPLOT\nHALF\n");
+  mem->press(key::ctrl('K'));  // pressed while the plot is drawn
+  run("PLOT\nWHOLE\n");
+  const std::string half = file("HALF.PS"), whole = file("WHOLE.PS");
+  EXPECT_TRUE(endsWith(half, "% End of PostScript file.\n"));  // the plot was ended
+  EXPECT_LT(half.size(), whole.size());
+  EXPECT_TRUE(endsWith(whole, "% End of PostScript file.\n"));
+}
+
 TEST_F(PlotterCommandTest, OtherWordsAfterPlotAreRefused) {
   run("PLOT XYZ\n");
   EXPECT_TRUE(shown("XYZ"));
