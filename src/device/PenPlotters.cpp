@@ -108,7 +108,8 @@ void askPaperSize(DeviceContext& dc, PlotterStreams& st) {
 // The plotter on a port tells its P1 and P2 corners; a plotter that does not answer leaves
 // the corner as it was.
 void askPlotter(DeviceContext& dc, PlotterStreams& st) {
-  SerialPort* port = st.unit9 ? st.unit9->port() : nullptr;
+  auto* serial = dynamic_cast<SerialPlotOutput*>(st.unit9.get());
+  SerialPort* port = serial ? &serial->port() : nullptr;
   std::string reply;
   if (!port || !plotterP1P2(*port, reply, 80)) {
     dc.console.message("THE PLOTTER DOES NOT ANSWER;ITS PLOTTING AREA IS NOT KNOWN");

@@ -256,7 +256,7 @@ TEST(PlotStreams, PostScriptPenCodesAboveNineCountModuloTenOthersAreRefused) {
 
 TEST(PlotStreams, AFailedWriteIsReportedOnceAndTheRestOfThePlotIsDropped) {
   PlotterBench b(10);
-  auto* failing = new MemoryPlotOutput;
+  auto* failing = new StringPrintOutput;
   failing->failAfterBytes(700);  // within the prolog's end
   b.plotters->streams.openPlotFile = [failing](DeviceContext&, PlotterStreams& st, bool&,
                                                std::string_view) { st.unit9.reset(failing); };
