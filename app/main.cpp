@@ -36,6 +36,7 @@ struct Options {
   bool screens = false;               // with a script: the screen at every wait for a key
   bool commandMode = false;           // start in command mode
   bool help = false, version = false;
+  std::optional<std::string> file;    // veldo FILE: a data set file to open or a text file to READ
   // --- graphics screen (device) ---
   bool window = false;                 // the whole PC screen in a desktop window
   std::optional<std::string> frames;   // each finished screen plot as a PNG in this directory
@@ -74,7 +75,7 @@ const std::vector<OptionSpec>& optionTable() {
 }
 
 std::string usageLine() {
-  std::string s = "Usage: veldo";
+  std::string s = "Usage: veldo [FILE]";
   for (const auto& o : optionTable()) {
     s += " [";
     s += o.name;
@@ -94,6 +95,8 @@ void printHelp() {
             << "It starts in a full-screen menu of the commands; with --command at the COMMAND?\n"
             << "line, where HELP word describes a command. The commands are described in\n"
             << "docs/commands.md.\n\n"
+            << "FILE: a data set file (.VLD) is opened at start-up instead of the sample KELDAR.VLD;\n"
+            << "a text file (.csv, .txt, .tsv, .dat) is read with READ after start-up.\n\n"
             << "Options:\n";
   for (const auto& o : optionTable()) {
     std::string left = "  " + std::string(o.name);
@@ -107,10 +110,48 @@ void printHelp() {
             << "keys are named in braces: {Esc}, {F3}, {Up}, {Ctrl-K}, {Alt-W}; {{ is a brace.\n";
 }
 
+// Whether a FILE of the command line is one the program can take: a data set file (.VLD;
+// its name is a program file name of at most 16 characters) or a text file for READ.
+bool startupFileKind(const std::string& file, std::string& why) {
+  std::string ext = file.substr(file.find_last_of('.') == std::string::npos ? file.size() : file.find_last_of('.'));
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".vld") {
+    if (file.size() > 16) {
+      why = "a data set file name has at most 16 characters; run veldo in its directory";
+      return false;
+    }
+    return true;
+  }
+  if (ext == ".csv" || ext == ".txt" || ext == ".tsv" || ext == ".dat") {
+    if (file.size() > 120) {
+      why = "the name of a text file to read has at most 120 characters";
+      return false;
+    }
+    return true;
+  }
+  why = "not a data set file (.VLD) or a text file (.csv, .txt, .tsv, .dat)";
+  return false;
+}
+
 // Reads the options; false (with a message on standard error) when they are not valid.
 bool parseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
+    if (word == "-h") word = "--help";
+    if (!word.empty() && word[0] != '-') {
+      if (options.file) {
+        std::cerr << "veldo: one FILE only ('" << *options.file << "', '" << word << "')\n"
+                  << usageLine() << "\n";
+        return false;
+      }
+      std::string why;
+      if (!startupFileKind(word, why)) {
+        std::cerr << "veldo: " << word << ": " << why << "\n" << usageLine() << "\n";
+        return false;
+      }
+      options.file = word;
+      continue;
+    }
     std::optional<std::string> inlineValue;
     if (const auto eq = word.find('='); word.rfind("--", 0) == 0 && eq != std::string::npos) {
       inlineValue = word.substr(eq + 1);
@@ -190,6 +231,7 @@ int main(int argc, char** argv) {
     try {
       RunState rs(*console);
       rs.startInCommandMode = options.commandMode;
+      if (options.file) rs.startupFile = *options.file;
       // --- graphics screen (device): PNG frames of the finished screen plots ---
       if (options.frames) {
         frameWriter = std::make_shared<PngFrameWriter>(*options.frames);

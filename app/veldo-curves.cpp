@@ -28,6 +28,7 @@ using namespace veldo;
 
 constexpr const char* kUsage =
     "usage: veldo-curves NAME [key=value ...] < arguments\n"
+    "       veldo-curves --help\n"
     "  reads one argument per line, prints argument<TAB>value (9 significant digits)\n"
     "  WELLF   u                Theis well function W(u)\n"
     "  WL      u   b=r/(2B)     leaky well function W(u, r/B)\n"
@@ -96,6 +97,10 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;
+  }
+  if (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   std::string name = argv[1];
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

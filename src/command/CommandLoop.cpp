@@ -146,16 +146,39 @@ void VELDO(RunState& rs, const CommandRegistry& registry) {
   console.writeLine(" ENTER DRIVE LETTER (A-D), OTHERWISE, JUST PRESS <RETURN>");
   console.writeLine("");
   if (hooks.askDataDrive) hooks.askDataDrive(rs);
-  rs.cmdFile.assign("KELDAR.VLD");
+  // veldo FILE.VLD opens that file instead of the sample; veldo FILE.csv reads it after.
+  std::string upperFile = rs.startupFile;
+  for (char& c : upperFile) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const bool ownFile = upperFile.size() > 4 && upperFile.compare(upperFile.size() - 4, 4, ".VLD") == 0;
+  const bool textFile = !upperFile.empty() && !ownFile;
+  rs.cmdFile.assign(ownFile ? upperFile : "KELDAR.VLD");
   console.writeLine("");
   console.writeLine("");
-  console.writeLine(" For your convenience, we will now OPEN file KELDAR.VLD ...");
-  if (hooks.openSampleFile) hooks.openSampleFile(rs);
+  console.writeLine(" For your convenience, we will now OPEN file " + rs.cmdFile.trimmed() + " ...");
+  if (ownFile) {
+    rs.cmdOperand.fill(' ');
+    registry.run("OPEN", rs);
+  } else if (hooks.openSampleFile) {
+    hooks.openSampleFile(rs);
+  }
   KEYHOL(console);
   if (hooks.showDirectory) hooks.showDirectory(rs);
   KEYHOL(console);
   rs.flags.pauseBeforeMenu = false;
-  commandLoop(rs, registry, LoopEntry::ResultsInvalid);
+  LoopEntry entry = LoopEntry::ResultsInvalid;
+  if (textFile) {
+    // As if typed on the command line: READ and the file's name.
+    CommandLine& line = rs.keyboard.line;
+    line.cmdLine.assign("READ " + upperFile);
+    line.cmdLineLen = static_cast<std::int16_t>(line.cmdLine.trimmed().size());
+    line.cmdStmtEnd = 0;
+    line.cmdWordPos = 1;
+    rs.flags.invalidateResults();
+    console.write("\r\n COMMAND?");
+    COMEIN(rs);
+    entry = dispatch(rs, registry);
+  }
+  commandLoop(rs, registry, entry);
 }
 
 void commandLoop(RunState& rs, const CommandRegistry& registry, LoopEntry entry) {

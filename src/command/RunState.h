@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "console/Console.h"
 #include "command/CommandLine.h"
@@ -71,6 +72,9 @@ struct RunState {
 
   // Start in command mode even where the menu exists (option --command).
   bool startInCommandMode = false;
+  // veldo FILE: a data set file (.VLD) opened at start-up instead of the sample, or a text
+  // file READ after start-up. Empty: the sample.
+  std::string startupFile;
 
   // The unread values of the last plate file read, written back by WRITE PLATE.
   PlateFileReserve plateReserve;

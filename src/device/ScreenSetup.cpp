@@ -28,6 +28,7 @@ constexpr char kAdapterMenu[] =
     "8 - IBM Color VGA Hi-Res Analog Card (480 x 640);"
     "; **** WARNING **** DAMAGE COULD RESULT FROM WRONG CHOICE!";
 constexpr char kCtrlT = 20;
+constexpr char kEnter = 13;
 
 char resolutionLetter(std::int16_t param) {
   const char c = static_cast<char>(param & 0xFF);
@@ -129,7 +130,14 @@ void SCRSET(DeviceContext& dc) {
   ScreenTarget t;
   int type = 0;
   for (;;) {
-    const char answer = console.choose(kAdapterMenu, std::string("12345678") + kCtrlT);
+    // Enter takes the VGA screen of 640 x 480 at once: the answer nearly everyone gives today.
+    const char answer = console.choose(kAdapterMenu, std::string("12345678") + kCtrlT + kEnter);
+    if (answer == kEnter) {
+      type = 8;
+      d.screenParams[0] = static_cast<std::int16_t>((d.screenParams[0] & ~0xFF) | '8');
+      t = adapterTarget(8, '8');
+      break;
+    }
     if (answer == kCtrlT) {
       t = askModeByNumber(console);
       break;
@@ -150,7 +158,7 @@ void SCRSET(DeviceContext& dc) {
     if (type == 8) {
       letter = console.choose(
           "VGA screens:;;8 - Normal (480 x 640);E - Enhanced (600 x 800);S - Super (768 x 1024)",
-          "8ES");
+          std::string("8ES") + kEnter);
       if (letter != 'E' && letter != 'S') letter = '8';
       d.screenParams[0] = static_cast<std::int16_t>((d.screenParams[0] & ~0xFF) | letter);
       if (letter != '8') {

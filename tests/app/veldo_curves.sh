@@ -24,6 +24,11 @@ out=$(printf '1\n1000\n' | "$curves" XNEU75 sigma=0.01 beta=0.1 obs=0.3,0.7 | cu
 check "XNEU75" "1${tab}0.907555
 1000${tab}3.212" "$out"
 
+# --help: the usage on standard output, status 0
+out=$("$curves" --help 2>/dev/null); rc=$?
+check "--help rc" "0" "$rc"
+case "$out" in "usage: veldo-curves NAME"*) ;; *) echo "FAIL --help output: $out"; fail=1 ;; esac
+
 # bad argument lines are reported, the others still printed, status 1
 out=$(printf '1\nabc\n2\n' | "$curves" WELLF 2>/dev/null); rc=$?
 check "bad line rc" "1" "$rc"

@@ -29,6 +29,19 @@ struct Unchosen : test::DeviceBench {
   }
 };
 
+TEST(Scrset, EnterTakesTheVgaScreen) {
+  for (const char* keys : {"\n", "8\n"}) {  // in the adapter menu, or in the VGA menu after 8
+    Unchosen b;
+    b.keys->type(keys);
+    SCRSET(b.dc);
+    EXPECT_EQ(b.pen.screen.screenMaxX, 639) << keys;
+    EXPECT_EQ(b.pen.screen.screenMaxY, 479) << keys;
+    EXPECT_EQ(b.pen.screen.videoMode, 0x12) << keys;
+    EXPECT_EQ(b.defaults.screenType, 8) << keys;
+    EXPECT_EQ(b.defaults.screenParams[0] & 0xFF, '8') << keys;
+  }
+}
+
 TEST(Scrset, FirstPlotAsksAndRemembersTheAdapter) {
   Unchosen b;
   b.watch();
