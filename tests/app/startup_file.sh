@@ -16,7 +16,7 @@ grep -qF 'FILE "MINE.VLD" CONTAINS THE FOLLOWING DATA SETS:' out || fail "MINE.V
 
 # A text file: read after the sample was opened, as READ reads it.
 printf 'time,drawdown\n1,0.10\n2,0.16\n4,0.23\n' > well7.csv
-printf 'm\nxx{End}EXIT\nY' > keys
+printf 'm\nxx{End}NxxEXIT\nY' > keys
 "$veldo" --command --script keys well7.csv > out 2> err || fail "a run with a text file failed"
 grep -qF 'FILE "KELDAR.VLD" CONTAINS THE FOLLOWING DATA SETS:' out || fail "the sample was not opened"
 grep -qF ' DATA SET WELL7 READ FROM WELL7.CSV (3 POINTS)' out || fail "well7.csv not read"
