@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "command/CommandLine.h"
@@ -260,12 +261,16 @@ LoopEntry readCommand(RunState& rs, const CommandRegistry& registry) {
   if (!textFileName(rs, false, name)) return LoopEntry::Top;
   pause(rs);
   ResolvedPath rp = rs.console.files().resolve(name);
-  std::ifstream in;
-  if (rp.code == fserr::ok) in.open(rp.path, std::ios::binary);
-  if (!in) {
+  // Only a plain file is read (a FIFO would wait for a writer for ever), and not more of it
+  // than the longest text the reader takes could fill.
+  constexpr std::size_t kMaxTextBytes = std::size_t(256) << 20;
+  std::optional<std::string> bytes;
+  if (rp.code == fserr::ok) bytes = readFile(rp.path, kMaxTextBytes + 1);
+  if (!bytes || bytes->size() > kMaxTextBytes) {
     rs.console.writeLine(" CANNOT OPEN FILE \"" + name + "\".");
     return LoopEntry::Top;
   }
+  std::istringstream in(std::move(*bytes));
   DataSet ds;
   RunFlags flags = rs.flags;
   TextReadResult r = readDataSetText(in, rs.dataSet, ds, flags);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "command/CommandLine.h"
@@ -10,6 +12,7 @@
 #include "command/DataCommands.h"
 #include "command/RunState.h"
 #include "data/DataSetOps.h"
+#include "../support/Deadline.h"
 #include "FileFixture.h"
 
 namespace veldo::test {
@@ -185,6 +188,59 @@ TEST_F(DataCommandsTest, WriteThenReadGivesTheDataSetBack) {
   run("WRITE A:PIX.TXT\nN\n");
   EXPECT_TRUE(said(" FILE EXISTS. DO YOU WANT TO WRITE OVER IT?"));
   EXPECT_EQ(fileBytes(dir / "a" / "PIX.TXT"), text);
+}
+
+// WRITE puts the text beside the target under a name of its own making: a link or a file of
+// the user's that happens to have the name NAME.tmp (or any fixed name) is left alone.
+TEST_F(DataCommandsTest, WriteLeavesLinksAndTheUsersFilesAlone) {
+  const std::filesystem::path target = dir / "outside.txt";
+  std::ofstream(target) << "not yours\n";
+  std::filesystem::create_symlink(target, dir / "a" / "PIX.TXT.tmp");
+  std::filesystem::create_symlink(target, dir / "a" / "PIX.tmp");
+  std::ofstream(dir / "a" / "PIX.TMP") << "the user's own\n";
+  run("WRITE A:PIX.TXT\n");
+  ASSERT_TRUE(std::filesystem::exists(dir / "a" / "PIX.TXT"));
+  std::ifstream t(target);
+  std::string line;
+  std::getline(t, line);
+  EXPECT_EQ(line, "not yours");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "a" / "PIX.TXT.tmp"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "a" / "PIX.tmp"));
+  std::ifstream own(dir / "a" / "PIX.TMP");
+  std::getline(own, line);
+  EXPECT_EQ(line, "the user's own");
+  int files = 0;  // and no temporary file is left behind
+  for (const auto& e : std::filesystem::directory_iterator(dir / "a")) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 4);
+}
+
+// READ, READ PLATE and OPEN of something that is not a plain file (a FIFO, a directory)
+// are refused at once instead of waiting for a writer that never comes.
+TEST_F(DataCommandsTest, SpecialFilesAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir / "a" / "PIPE.TXT").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "a" / "PIPE.WND").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "a" / "PIPE.VLD").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "a" / "DIR.TXT");
+  struct Case {
+    const char* typed;
+    const char* refusal;
+  } cases[] = {
+      {"READ A:PIPE.TXT\n", "CANNOT OPEN FILE \"A:PIPE.TXT\""},
+      {"READ A:DIR.TXT\n", "CANNOT OPEN FILE \"A:DIR.TXT\""},
+      {"READ PLATE\nA:PIPE.WND\n ", "CANNOT OPEN FILE."},
+      {"OPEN A:PIPE.VLD\n", "CANNOT OPEN FILE \"A:PIPE.VLD"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(test::runWithin(1.0, [&] {
+                run(c.typed);
+                return said(c.refusal);
+              }),
+              test::Outcome::Passed)
+        << c.typed;
+  }
 }
 
 TEST_F(DataCommandsTest, ReadKeepsTheResultsTheFileMarksCurrentAndAPlainTableDropsThem) {
