@@ -20,6 +20,7 @@
 #include "console/graphics/BitmapFont.h"
 #include "console/graphics/PlotWindowRelay.h"
 #include "console/graphics/PngImage.h"
+#include "console/graphics/SdlLibrary.h"
 #include "console/graphics/WindowBackend.h"
 // --- end graphics screen ---
 
@@ -195,6 +196,9 @@ int main(int argc, char** argv) {
   }
   if (options.version) {
     std::cout << "veldo " VELDO_VERSION "\n";
+    // The window library is loaded only when a window is wanted; here only to tell.
+    std::cout << "front ends: terminal, script"
+              << (sdlAvailable() ? ", window" : " (no window: the SDL2 library is not installed)") << "\n";
     return 0;
   }
 

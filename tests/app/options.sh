@@ -9,6 +9,7 @@ grep -q -- '--script FILE' out || fail "--help does not list --script"
 
 "$veldo" --version > out 2> err || fail "--version did not exit 0"
 grep -qE '^veldo [0-9]+\.[0-9]+' out || fail "--version shows no version"
+grep -qE '^front ends: terminal, script(, window| \(no window)' out || fail "--version names no front ends"
 
 for bad in --bogus -x --help=yes "--script"; do
   "$veldo" $bad > out 2> err < /dev/null

@@ -11,7 +11,39 @@
 #include "console/TerminalBackend.h"
 #include "console/graphics/BitmapFont.h"
 #include "console/graphics/Palette.h"
+#include "console/graphics/SdlLibrary.h"
 #include "console/graphics/WindowKeys.h"
+
+// The SDL calls below go to the library loaded at run time.
+#define SDL_CloseAudioDevice (::veldo::sdl().CloseAudioDevice)
+#define SDL_CreateRenderer (::veldo::sdl().CreateRenderer)
+#define SDL_CreateTexture (::veldo::sdl().CreateTexture)
+#define SDL_CreateWindow (::veldo::sdl().CreateWindow)
+#define SDL_Delay (::veldo::sdl().Delay)
+#define SDL_DestroyRenderer (::veldo::sdl().DestroyRenderer)
+#define SDL_DestroyTexture (::veldo::sdl().DestroyTexture)
+#define SDL_DestroyWindow (::veldo::sdl().DestroyWindow)
+#define SDL_GetDesktopDisplayMode (::veldo::sdl().GetDesktopDisplayMode)
+#define SDL_GetError (::veldo::sdl().GetError)
+#define SDL_GetRendererOutputSize (::veldo::sdl().GetRendererOutputSize)
+#define SDL_InitSubSystem (::veldo::sdl().InitSubSystem)
+#define SDL_OpenAudioDevice (::veldo::sdl().OpenAudioDevice)
+#define SDL_PauseAudioDevice (::veldo::sdl().PauseAudioDevice)
+#define SDL_PollEvent (::veldo::sdl().PollEvent)
+#define SDL_PushEvent (::veldo::sdl().PushEvent)
+#define SDL_QueueAudio (::veldo::sdl().QueueAudio)
+#define SDL_RenderClear (::veldo::sdl().RenderClear)
+#define SDL_RenderCopy (::veldo::sdl().RenderCopy)
+#define SDL_RenderPresent (::veldo::sdl().RenderPresent)
+#define SDL_RenderReadPixels (::veldo::sdl().RenderReadPixels)
+#define SDL_SetHint (::veldo::sdl().SetHint)
+#define SDL_SetRenderDrawColor (::veldo::sdl().SetRenderDrawColor)
+#define SDL_SetWindowMinimumSize (::veldo::sdl().SetWindowMinimumSize)
+#define SDL_SetWindowSize (::veldo::sdl().SetWindowSize)
+#define SDL_StartTextInput (::veldo::sdl().StartTextInput)
+#define SDL_UpdateTexture (::veldo::sdl().UpdateTexture)
+#define SDL_WaitEventTimeout (::veldo::sdl().WaitEventTimeout)
+#define SDL_WasInit (::veldo::sdl().WasInit)
 
 namespace veldo {
 
@@ -74,6 +106,7 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(const std::string& title, std::
     error = "no display (DISPLAY is not set)";
     return nullptr;
   }
+  if (!loadSdl(error)) return nullptr;
   // The terminal keeps its own Ctrl-C handling; nearest-pixel scaling keeps pixels sharp.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
