@@ -25,6 +25,11 @@ DirectFile& DirectFile::operator=(DirectFile&& o) noexcept {
   return *this;
 }
 
+RecordWriteCall& recordWriteCall() {
+  static RecordWriteCall call = &::pwrite;
+  return call;
+}
+
 namespace {
 
 // Takes the exclusive lock of a file opened for writing without waiting. False only when
@@ -113,11 +118,22 @@ bool DirectFile::writeRecord(long n, const Record& rec) {
   std::size_t done = 0;
   while (done < rec.size()) {
     ssize_t put =
-        ::pwrite(fd_, rec.data() + done, rec.size() - done, at + static_cast<off_t>(done));
+        recordWriteCall()(fd_, rec.data() + done, rec.size() - done, at + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     done += static_cast<std::size_t>(put);
   }
+  return true;
+}
+
+bool DirectFile::dropPartialRecord() {
+  if (fd_ < 0 || readOnly_) return false;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return false;
+  const off_t whole = st.st_size / kRecordSize * kRecordSize;
+  if (whole == st.st_size) return true;
+  while (::ftruncate(fd_, whole) != 0)
+    if (errno != EINTR) return false;
   return true;
 }
 

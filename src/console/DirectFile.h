@@ -10,11 +10,17 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 namespace veldo {
 
 constexpr int kRecordSize = 512;
 using Record = std::array<std::uint8_t, kRecordSize>;
+
+// The host write call of every DirectFile. Tests put another in place to cut writes off
+// at a chosen one, as a kill or a full disk would.
+using RecordWriteCall = ssize_t (*)(int fd, const void* bytes, std::size_t count, off_t at);
+RecordWriteCall& recordWriteCall();
 
 class DirectFile {
  public:
@@ -45,6 +51,9 @@ class DirectFile {
   bool readRecord(long n, Record& rec) const;
   // Writes record n in place (the file grows when n is past its end); false on any error.
   bool writeRecord(long n, const Record& rec);
+  // Cuts a partial record off the end of the file (one a failed write left); false when
+  // the file could not be cut.
+  bool dropPartialRecord();
   // Puts what was written on the disk.
   bool sync();
 

@@ -97,6 +97,101 @@ bool readDirectory(DataSetFile& f) {
   return true;
 }
 
+// A purge moves the last data set into the freed slot with four record copies; until the
+// last slot is marked empty, a kill would leave the slot named as the purged set but
+// holding the last one's records, or the last set listed twice. So the purge first notes
+// what it does in record 63 (one of the odd records the layout never uses, and that
+// exists whenever a purge has a set to move), and the next open finishes it.
+constexpr long kPurgeNoteRecord = 63;
+constexpr std::string_view kPurgeNoteTag = "VELDO PURGE NOTE";
+
+struct PurgeNote {
+  int k = 0, n = 0;     // slot freed, slot moved into it
+  FixedText<8> moved;   // the name of data set n
+};
+
+Record encodePurgeNote(const PurgeNote& note) {
+  Record rec{};
+  std::copy(kPurgeNoteTag.begin(), kPurgeNoteTag.end(), rec.begin());
+  rec[16] = static_cast<std::uint8_t>(note.k);
+  rec[17] = static_cast<std::uint8_t>(note.n);
+  std::copy_n(note.moved.c.begin(), 8, rec.begin() + 18);
+  return rec;
+}
+
+bool readPurgeNote(const DirectFile& u, PurgeNote& note) {
+  Record rec;
+  if (u.recordCount() < kPurgeNoteRecord || !u.readRecord(kPurgeNoteRecord, rec)) return false;
+  if (!std::equal(kPurgeNoteTag.begin(), kPurgeNoteTag.end(), rec.begin())) return false;
+  note.k = rec[16];
+  note.n = rec[17];
+  std::copy_n(rec.begin() + 18, 8, note.moved.c.begin());
+  return note.k >= 1 && note.k < note.n && note.n <= kMaxDataSets;
+}
+
+// Copies data set n onto slot k (part 1, the name, last) and marks slot n empty. Stops at
+// the first failure; false then.
+bool moveSlot(DirectFile& u, int k, int n, bool& marked) {
+  Record rec;
+  const std::array<std::pair<long, long>, 4> copies{{{part2Record(n), part2Record(k)},
+                                                     {part3Record(n), part3Record(k)},
+                                                     {part4Record(n), part4Record(k)},
+                                                     {part1Record(n), part1Record(k)}}};
+  for (auto [from, to] : copies)
+    if (!u.readRecord(from, rec) || !u.writeRecord(to, rec)) return false;
+  for (long r : {part1Record(n), part2Record(n), part3Record(n)}) {
+    if (!u.readRecord(r, rec)) return false;
+    std::copy_n(kEmptySlotName.c.begin(), 8, rec.begin());
+    if (!u.writeRecord(r, rec)) return false;
+    if (r == part1Record(n)) marked = true;
+  }
+  return true;
+}
+
+// Finishes a purge a kill interrupted, and frees a last slot that repeats an earlier data
+// set record for record (what an interrupted purge of an older version leaves). Only a
+// file open for writing is repaired; true when the directory must be read again.
+bool repairInterruptedPurge(FileContext& ctx) {
+  DataSetFile& f = ctx.file;
+  DirectFile& u = f.unit;
+  if (u.readOnly()) return false;
+  bool changed = false;
+  PurgeNote note;
+  if (readPurgeNote(u, note)) {
+    Record rec;
+    bool marked = false;
+    if (u.readRecord(part1Record(note.n), rec) &&
+        std::equal(note.moved.c.begin(), note.moved.c.end(), rec.begin()))
+      moveSlot(u, note.k, note.n, marked);
+    if (u.writeRecord(kPurgeNoteRecord, Record{}) && u.sync()) changed = true;
+    fileMessage(ctx, " FILE " + f.fileName.trimmed() + ": AN INTERRUPTED PURGE WAS COMPLETED");
+  }
+  if (f.dirCount >= 2) {
+    const int last = f.dirCount;
+    for (int i = 1; i < last; ++i) {
+      if (f.dirName[static_cast<std::size_t>(i - 1)] != f.dirName[static_cast<std::size_t>(last - 1)])
+        continue;
+      bool same = true;
+      for (int part = 0; part < 4 && same; ++part) {
+        Record a, b;
+        const long ra = part == 3 ? part4Record(i) : part1Record(i) + part;
+        const long rb = part == 3 ? part4Record(last) : part1Record(last) + part;
+        same = u.readRecord(ra, a) && u.readRecord(rb, b) && a == b;
+      }
+      if (!same) continue;
+      Record rec;
+      if (u.readRecord(part1Record(last), rec)) {
+        std::copy_n(kEmptySlotName.c.begin(), 8, rec.begin());
+        if (u.writeRecord(part1Record(last), rec) && u.sync()) changed = true;
+        fileMessage(ctx, " FILE " + f.fileName.trimmed() + ": " + f.dirName[static_cast<std::size_t>(last - 1)].trimmed() +
+                             " WAS LISTED TWICE -- THE SECOND COPY IS FREED");
+      }
+      break;
+    }
+  }
+  return changed;
+}
+
 // Opens fileName (already completed) at hostPath, asking to create it when it is not there.
 void openResolved(FileContext& ctx, const std::string& hostPath, bool known) {
   DataSetFile& f = ctx.file;
@@ -123,7 +218,7 @@ void openResolved(FileContext& ctx, const std::string& hostPath, bool known) {
       }
       f.sharedReadOnly = true;
     }
-    if (!readDirectory(f)) {
+    if (!readDirectory(f) || (repairInterruptedPurge(ctx) && !readDirectory(f))) {
       f.unit.close();
       f.dirCount = 0;
       fileMessage(ctx, " FILE \"" + f.fileName.trimmed() +
@@ -374,6 +469,8 @@ bool FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
     f.dirSubmitted[slot] = submit;
     return true;
   }
+  // A write cut off by a size limit leaves part of a record at the end of the file.
+  f.unit.dropPartialRecord();
   // The directory keeps telling what the file holds. Part 1 goes last, so a failed store
   // into a new slot usually leaves the slot empty on the disk; were its name kept here,
   // the next data set stored would land behind an empty slot and be lost on reopening.
@@ -486,41 +583,25 @@ void PURGV(FileContext& ctx) {
 
   const int n = f.dirCount;
   DirectFile& u = f.unit;
-  Record rec;
-  if (k < n) {
-    // Part 1, which carries the name, is copied last: until then slot K still reads as
-    // the data set being purged, and data set N stays intact until its copy is complete.
-    const std::array<std::pair<long, long>, 4> copies{{
-        {part2Record(n), part2Record(static_cast<int>(k))},
-        {part3Record(n), part3Record(static_cast<int>(k))},
-        {part4Record(n), part4Record(static_cast<int>(k))},
-        {part1Record(n), part1Record(static_cast<int>(k))},
-    }};
-    for (auto [from, to] : copies) {
-      if (!u.readRecord(from, rec)) {
-        c.message(" READ ERROR IN PURGE");
-        return;
-      }
-      if (!u.writeRecord(to, rec)) {
-        c.message(" WRITE ERROR IN PURGE");
-        return;
-      }
-    }
-  }
   bool marked = false;  // part 1 of slot N reads empty: the purge has taken effect
-  for (long r : {part1Record(n), part2Record(n), part3Record(n)}) {
-    if (!u.readRecord(r, rec)) {
-      c.message(" READ ERROR IN PURGE");
-      break;
+  bool ok = true;
+  if (k < n) {
+    const PurgeNote note{static_cast<int>(k), n, f.dirName[static_cast<std::size_t>(n - 1)]};
+    ok = u.writeRecord(kPurgeNoteRecord, encodePurgeNote(note)) && u.sync() &&
+         moveSlot(u, static_cast<int>(k), n, marked) && u.sync() &&
+         u.writeRecord(kPurgeNoteRecord, Record{});
+  } else {
+    Record rec;
+    for (long r : {part1Record(n), part2Record(n), part3Record(n)}) {
+      ok = u.readRecord(r, rec);
+      if (!ok) break;
+      std::copy_n(kEmptySlotName.c.begin(), 8, rec.begin());
+      ok = u.writeRecord(r, rec);
+      if (!ok) break;
+      if (r == part1Record(n)) marked = true;
     }
-    std::copy_n(kEmptySlotName.c.begin(), 8, rec.begin());
-    if (!u.writeRecord(r, rec)) {
-      c.message(" WRITE ERROR IN PURGE");
-      break;
-    }
-    if (r == part1Record(n)) marked = true;
-    if (r == part3Record(n) && !u.sync()) c.message(" WRITE ERROR IN PURGE");
   }
+  if (!u.sync() || !ok) c.message(" WRITE ERROR IN PURGE");
   // From the moment slot N reads empty the directory must say so, whatever failed after:
   // a directory longer than the file's would put the next data set stored behind an empty
   // slot.
