@@ -60,9 +60,9 @@ BoundSearches::BoundSearches(FitContext& fc, const EquivWork& ew, float acceptLe
       job.recorded->armStop();
       job.splineLastBefore = table->splineLast;
       ForwardContext fwd{job.ds, job.flags, fc_.fwd.settings, *table, *job.recorded};
-      FitContext fc{fwd, job.inv};
+      FitContext workerFit{fwd, job.inv};
       float step = searches_[static_cast<std::size_t>(k)].step;
-      job.end = ESEARC(fc, ew_, searches_[static_cast<std::size_t>(k)].j, step, acceptLevel_, tolerance_);
+      job.end = ESEARC(workerFit, ew_, searches_[static_cast<std::size_t>(k)].j, step, acceptLevel_, tolerance_);
       job.splineLastAfter = table->splineLast;
       {
         std::lock_guard<std::mutex> lock(q.m);
