@@ -133,28 +133,48 @@ void GNPLOT(PlotContext& pc, const float* x, const float* y, int n, bool symbols
   }
 }
 
-void PLOTD(PlotContext& pc, bool toPlotter, bool /*reserved*/, bool toScreen,
-           std::string_view operand) {
-  DataSet& ds = pc.ds;
-  AxisSettings& a = ds.axes;
-  PlotPlate& plate = ds.plate;
-  PlotState& st = pc.plot;
-  const bool interp = pc.flags.equivRequested;
+namespace {
 
-  // 1. Flags.
+// What the steps of one data plot share.
+struct PlotdFrame {
+  bool interp = false;    // drawn on the interpretation screen
+  bool plotFlow = false;  // a flow-rate plot under the data plot
+  int nTotal = 0, nActive = 0, nFlowTotal = 0, nFlowActive = 0;
+  float yFirst = 0.0f;                         // the first number of the y axis
+  std::int16_t xMinorArg = 0, yMinorArg = 0;   // minor divisions as the grid takes them
+};
+
+// 1. What is plotted, and how.
+PlotdFrame plotFlags(PlotContext& pc, std::string_view operand) {
+  DataSet& ds = pc.ds;
+  PlotState& st = pc.plot;
+  PlotdFrame f;
+  f.interp = pc.flags.equivRequested;
   std::string op(operand);
   op.resize(10, ' ');
   const bool isMask = LCUQEQ(op, "Mask      ", 10);
   const bool blankOperand = op.find_first_not_of(' ') == std::string::npos;
-  st.quickPlot = interp || plate.draftCopy || !plate.plateEdited;
-  const bool plotFlow = ds.testCode[0] == 'V' && (isMask || (!interp && blankOperand));
+  st.quickPlot = f.interp || ds.plate.draftCopy || !ds.plate.plateEdited;
+  f.plotFlow = ds.testCode[0] == 'V' && (isMask || (!f.interp && blankOperand));
   st.limitLabelHeight = true;
   st.maxLabelHeight = 0.12f;
 
-  const int nTotal = std::clamp<int>(ds.nPointsTotal, 0, kMaxPoints);
-  const int nActive = std::clamp<int>(ds.nPoints, 0, nTotal);
-  const int nFlowTotal = std::clamp<int>(ds.nFlowTotal, 0, kMaxFlow);
-  const int nFlowActive = std::clamp<int>(ds.nFlow, 0, nFlowTotal);
+  f.nTotal = std::clamp<int>(ds.nPointsTotal, 0, kMaxPoints);
+  f.nActive = std::clamp<int>(ds.nPoints, 0, f.nTotal);
+  f.nFlowTotal = std::clamp<int>(ds.nFlowTotal, 0, kMaxFlow);
+  f.nFlowActive = std::clamp<int>(ds.nFlow, 0, f.nFlowTotal);
+  return f;
+}
+
+// 2 to 5. The scales of the axes from the data (unless the user fixed them) and their
+// division sizes in inches.
+void scaleAxes(PlotContext& pc, const PlotdFrame& f) {
+  DataSet& ds = pc.ds;
+  AxisSettings& a = ds.axes;
+  PlotPlate& plate = ds.plate;
+  PlotState& st = pc.plot;
+  const bool interp = f.interp, plotFlow = f.plotFlow;
+  const int nTotal = f.nTotal, nFlowTotal = f.nFlowTotal;
 
   // 2. The interpretation screen forces log-log binary axes and keeps the user's own.
   bool automatic = true;
@@ -254,35 +274,45 @@ void PLOTD(PlotContext& pc, bool toPlotter, bool /*reserved*/, bool toScreen,
     a.yDivSize = dataHeight / a.yDivCount;
     a.altYDivSize = flowHeight > 0.0f ? flowHeight / a.altYDivCount : 0.0f;
   }
+}
 
-  // 6. Begin the plot and place it.
+// 6. Begins the plot and places it on the plate.
+void placePlot(PlotContext& pc, const PlotdFrame& f, bool toPlotter, bool toScreen) {
+  AxisSettings& a = pc.ds.axes;
+  PlotPlate& plate = pc.ds.plate;
+  PlotState& st = pc.plot;
   PLOTXY(pc.dc, toScreen ? 1.0f : 0.0f, toPlotter ? 1.0f : 0.0f, pen::Begin);
   st.xOrigin = 1.125f;
-  if (interp) {
+  if (f.interp) {
     st.flowOrigin = 2.25f;
     st.dataOrigin = 2.25f + a.altYDivCount * a.altYDivSize;
   } else if (plate.plateEdited) {
     plate.shrinkFactor = 1.0f;
     if (toScreen) SHRINK(pc);
     st.flowOrigin = plate.flowBottom;
-    st.dataOrigin = plotFlow ? plate.dataBottom : plate.flowBottom;
+    st.dataOrigin = f.plotFlow ? plate.dataBottom : plate.flowBottom;
     st.xOrigin = plate.dataLeft;
   } else {
     st.flowOrigin = 1.25f;
     st.dataOrigin = 1.25f + a.altYDivCount * a.altYDivSize;
   }
+}
 
-  // 7. Axis adaptation.
-  float yFirst = a.yStart;
-  std::int16_t xMinorArg = a.xMinorCount, yMinorArg = a.yMinorCount;
-  if (interp) {
-    xMinorArg = -1;
+// 7. Axis adaptation: the binary log axes of the interpretation screen, downward axes.
+void adaptAxes(PlotContext& pc, PlotdFrame& f) {
+  AxisSettings& a = pc.ds.axes;
+  PlotState& st = pc.plot;
+  f.yFirst = a.yStart;
+  f.xMinorArg = a.xMinorCount;
+  f.yMinorArg = a.yMinorCount;
+  if (f.interp) {
+    f.xMinorArg = -1;
     a.xStep = 2.0f;
     a.xStart = std::pow(2.0f, static_cast<float>(a.xMinorCount));
     if (a.yLog) {
-      yMinorArg = -1;
+      f.yMinorArg = -1;
       a.yStep = 2.0f;
-      a.yStart = yFirst = std::pow(2.0f, static_cast<float>(a.yMinorCount));
+      a.yStart = f.yFirst = std::pow(2.0f, static_cast<float>(a.yMinorCount));
     }
   } else {
     if (a.xLog) a.xStep = 0.0f;
@@ -293,16 +323,25 @@ void PLOTD(PlotContext& pc, bool toPlotter, bool /*reserved*/, bool toScreen,
         st.dataOrigin += std::fabs(a.yDivSize) * a.yDivCount;
       }
     } else if (a.yDown) {  // the numbers decrease upwards
-      yFirst = a.yStart + std::fabs(a.yStep) * a.yDivCount;
+      f.yFirst = a.yStart + std::fabs(a.yStep) * a.yDivCount;
       a.yStep = -std::fabs(a.yStep);
     }
   }
+}
 
+// 8 to 11. The grid, the data set name, the y-axis title and the mapping of values into
+// these axes.
+void drawDataAxes(PlotContext& pc, const PlotdFrame& f) {
+  DataSet& ds = pc.ds;
+  AxisSettings& a = ds.axes;
+  PlotPlate& plate = ds.plate;
+  PlotState& st = pc.plot;
+  const bool interp = f.interp;
   // 8. Grid; over a flow plot the time axis carries no numbers.
   PLOTXY(pc.dc, st.xOrigin, st.dataOrigin, -pen::Move);
   PENCLR(pc.dc, 6);
-  GNGRID(pc, a.xDivSize, a.yDivSize, a.xDivCount, a.yDivCount, a.xStart, yFirst, a.xStep,
-         a.yStep, xMinorArg, yMinorArg, !plotFlow);
+  GNGRID(pc, a.xDivSize, a.yDivSize, a.xDivCount, a.yDivCount, a.xStart, f.yFirst, a.xStep,
+         a.yStep, f.xMinorArg, f.yMinorArg, !f.plotFlow);
 
   // 9. Data set name above a plain data plot.
   if (!interp && !plate.plateEdited) {
@@ -323,70 +362,98 @@ void PLOTD(PlotContext& pc, bool toPlotter, bool /*reserved*/, bool toScreen,
 
   // 11. Mapping of values into these axes.
   FINDAS(a.xOffset, a.xScale, a.xStart, a.xDivSize, a.xStep, a.xMinorCount, a.xLog);
-  FINDAS(a.yOffset, a.yScale, yFirst, a.yDivSize, a.yStep, a.yMinorCount, a.yLog);
+  FINDAS(a.yOffset, a.yScale, f.yFirst, a.yDivSize, a.yStep, a.yMinorCount, a.yLog);
   if (interp) {
     a.xScale = 1.0f / std::log10(a.xStep);
     a.yScale = 1.0f / std::log10(a.yStep);
   }
+}
 
-  // 12. Observations, active then masked.
-  plotPoints(pc, ds.obsTime.data(), ds.obsDrawdown.data(), nActive, nTotal);
+// 13. The computed curve in time order; masked points take part in it.
+void plotModelCurve(PlotContext& pc, const PlotdFrame& f) {
+  DataSet& ds = pc.ds;
+  const int nTotal = f.nTotal;
+  pc.dc.pen.penXor = f.interp;  // the interpretation screen removes it by drawing it again
+  std::array<float, kMaxPoints> times{}, values{};
+  std::copy_n(ds.obsTime.begin(), nTotal, times.begin());
+  std::copy_n(ds.calcDrawdown.begin(), nTotal, values.begin());
+  SORTL(times.data(), values.data(), nullptr, nullptr, nTotal, false);
+  PENCLR(pc.dc, 9);
+  GNPLOT(pc, times.data(), values.data(), nTotal, false);
+  pc.dc.pen.penXor = false;
+}
 
-  // 13. The computed curve in time order; masked points take part in it.
-  if (pc.flags.modelComputed) {
-    pc.dc.pen.penXor = interp;  // the interpretation screen removes it by drawing it again
-    std::array<float, kMaxPoints> times{}, values{};
-    std::copy_n(ds.obsTime.begin(), nTotal, times.begin());
-    std::copy_n(ds.calcDrawdown.begin(), nTotal, values.begin());
-    SORTL(times.data(), values.data(), nullptr, nullptr, nTotal, false);
-    PENCLR(pc.dc, 9);
-    GNPLOT(pc, times.data(), values.data(), nTotal, false);
-    pc.dc.pen.penXor = false;
+// 14. The flow-rate axes under the data plot (they stay swapped in until step 16).
+void drawFlowAxes(PlotContext& pc, const PlotdFrame& f) {
+  DataSet& ds = pc.ds;
+  AxisSettings& a = ds.axes;
+  PlotState& st = pc.plot;
+  const bool interp = f.interp;
+  PLOTXY(pc.dc, st.xOrigin, st.flowOrigin, -pen::Move);
+  SWAPAX(a);
+  std::int16_t flowMinorArg = a.yMinorCount;
+  if (interp && a.yLog) {
+    flowMinorArg = -1;
+    a.yStep = 2.0f;
+    a.yStart = std::pow(2.0f, static_cast<float>(a.yMinorCount));
+  } else if (a.yLog) {
+    a.yStep = 0.0f;
   }
+  FINDAS(a.yOffset, a.yScale, a.yStart, a.yDivSize, a.yStep, a.yMinorCount, a.yLog);
+  if (interp && a.yLog) a.yScale = 1.0f / std::log10(a.yStep);
+  GNGRID(pc, a.xDivSize, a.yDivSize, a.xDivCount, a.yDivCount, a.xStart, a.yStart, a.xStep,
+         a.yStep, f.xMinorArg, flowMinorArg, true);
+  const std::string title = flowAxisTitle(ds);
+  const int n = trimmedLength(title);
+  SYMBOL(pc, st.yLabelLeft - 0.34375f,
+         a.yDivCount * std::fabs(a.yDivSize) / 2.0f - 0.059125f * static_cast<float>(n),
+         0.1375f, title, 90.0f, n);
+}
 
-  // 14. The flow-rate plot under the data plot.
-  PENCLR(pc.dc, 6);
-  if (plotFlow) {
-    PLOTXY(pc.dc, st.xOrigin, st.flowOrigin, -pen::Move);
-    SWAPAX(a);
-    std::int16_t flowMinorArg = a.yMinorCount;
-    if (interp && a.yLog) {
-      flowMinorArg = -1;
-      a.yStep = 2.0f;
-      a.yStart = std::pow(2.0f, static_cast<float>(a.yMinorCount));
-    } else if (a.yLog) {
-      a.yStep = 0.0f;
-    }
-    FINDAS(a.yOffset, a.yScale, a.yStart, a.yDivSize, a.yStep, a.yMinorCount, a.yLog);
-    if (interp && a.yLog) a.yScale = 1.0f / std::log10(a.yStep);
-    GNGRID(pc, a.xDivSize, a.yDivSize, a.xDivCount, a.yDivCount, a.xStart, a.yStart, a.xStep,
-           a.yStep, xMinorArg, flowMinorArg, true);
-    const std::string title = flowAxisTitle(ds);
-    const int n = trimmedLength(title);
-    SYMBOL(pc, st.yLabelLeft - 0.34375f,
-           a.yDivCount * std::fabs(a.yDivSize) / 2.0f - 0.059125f * static_cast<float>(n),
-           0.1375f, title, 90.0f, n);
-  }
+// 15. The x-axis title, in the frame that carries the time numbers.
+void drawTimeTitle(PlotContext& pc) {
+  DataSet& ds = pc.ds;
+  AxisSettings& a = ds.axes;
+  PlotState& st = pc.plot;
+  const std::string title = timeAxisTitle(ds);
+  const int n = trimmedLength(title);
+  SYMBOL(pc, a.xDivCount * a.xDivSize / 2.0f - 0.059125f * static_cast<float>(n),
+         st.xLabelBottom - 0.20625f, 0.1375f, title, 0.0f, n);
+}
 
-  // 15. x-axis title, in the frame that carries the time numbers.
-  {
-    const std::string title = timeAxisTitle(ds);
-    const int n = trimmedLength(title);
-    SYMBOL(pc, a.xDivCount * a.xDivSize / 2.0f - 0.059125f * static_cast<float>(n),
-           st.xLabelBottom - 0.20625f, 0.1375f, title, 0.0f, n);
-  }
+// 16. The flow-rate points, active then masked, and the data plot's axes back.
+void plotFlowRates(PlotContext& pc, const PlotdFrame& f) {
+  DataSet& ds = pc.ds;
+  plotPoints(pc, ds.flowTime.data(), ds.flowRate.data(), f.nFlowActive, f.nFlowTotal);
+  SWAPAX(ds.axes);
+}
 
-  // 16. Flow-rate points, active then masked.
-  if (plotFlow) {
-    plotPoints(pc, ds.flowTime.data(), ds.flowRate.data(), nFlowActive, nFlowTotal);
-    SWAPAX(a);
-  }
-
-  // 17. Back to the data plot's origin (and the plate's, for the border and the box).
-  PLOTXY(pc.dc, st.xOrigin, st.dataOrigin, -pen::Move);
+// 17. Back to the data plot's origin (and the plate's, for the border and the box).
+void endPlot(PlotContext& pc, const PlotdFrame& f) {
+  const PlotPlate& plate = pc.ds.plate;
+  PLOTXY(pc.dc, pc.plot.xOrigin, pc.plot.dataOrigin, -pen::Move);
   if (plate.plateEdited) PLOTXY(pc.dc, 0.0f, 0.0f, -pen::Move);
   PLOTXY(pc.dc, 0.0f, 0.0f, pen::Move);
-  if (!plate.plateEdited && !interp) PLOTXY(pc.dc, 0.0f, 0.0f, pen::End);
+  if (!plate.plateEdited && !f.interp) PLOTXY(pc.dc, 0.0f, 0.0f, pen::End);
+}
+
+}  // namespace
+
+void PLOTD(PlotContext& pc, bool toPlotter, bool /*reserved*/, bool toScreen,
+           std::string_view operand) {
+  PlotdFrame f = plotFlags(pc, operand);
+  scaleAxes(pc, f);
+  placePlot(pc, f, toPlotter, toScreen);
+  adaptAxes(pc, f);
+  drawDataAxes(pc, f);
+  // 12. Observations, active then masked.
+  plotPoints(pc, pc.ds.obsTime.data(), pc.ds.obsDrawdown.data(), f.nActive, f.nTotal);
+  if (pc.flags.modelComputed) plotModelCurve(pc, f);
+  PENCLR(pc.dc, 6);
+  if (f.plotFlow) drawFlowAxes(pc, f);
+  drawTimeTitle(pc);
+  if (f.plotFlow) plotFlowRates(pc, f);
+  endPlot(pc, f);
 }
 
 }  // namespace veldo
