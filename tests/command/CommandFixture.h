@@ -16,32 +16,21 @@
 #include "console/Console.h"
 #include "console/FileSystem.h"
 #include "console/MemoryBackend.h"
+#include "support/TestWorld.h"
 
 namespace veldo::test {
 
 class CommandTest : public ::testing::Test {
  protected:
-  CommandTest() {
-    configHome = std::filesystem::temp_directory_path() /
-                 ("veldo-command-test-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(counter()++));
-    std::filesystem::remove_all(configHome);
-    std::filesystem::create_directories(configHome);
-    auto m = std::make_unique<MemoryBackend>();
-    mem = m.get();
-    con = std::make_unique<Console>(
-        std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                          {{"XDG_CONFIG_HOME", configHome.string()}, {"HOME", configHome.string()}})));
+  CommandTest()
+      : tmp("veldo-command-test"),
+        configHome(tmp.path()),
+        con(memoryConsole({{"XDG_CONFIG_HOME", configHome.string()}, {"HOME", configHome.string()}},
+                          mem)) {
     rs = std::make_unique<RunState>(*con);
     UNQ10(std::span<FixedText<10>>(rs->commandWords.data(), kCommandWordCount));
     rs->flags.menuMode = false;
     registerLoopCommands(registry);
-  }
-  ~CommandTest() override { std::filesystem::remove_all(configHome); }
-
-  static int& counter() {
-    static int n = 0;
-    return n;
   }
 
   // Registers a handler that notes that it ran (with its operand) and returns entry.
@@ -70,6 +59,7 @@ class CommandTest : public ::testing::Test {
     return -1;
   }
 
+  TempDir tmp;
   std::filesystem::path configHome;
   MemoryBackend* mem = nullptr;
   std::unique_ptr<Console> con;

@@ -16,6 +16,7 @@
 #include "console/Console.h"
 #include "console/FileSystem.h"
 #include "console/MemoryBackend.h"
+#include "support/TestWorld.h"
 #include "data/DataSetFileIO.h"
 #include "data/DataSetOps.h"
 #include "forms/InputState.h"
@@ -38,24 +39,13 @@ inline void writeBytes(const std::filesystem::path& p, const std::vector<unsigne
 
 class FileFixture : public ::testing::Test {
  protected:
-  FileFixture() {
-    static int serial = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("veldo-data-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    std::filesystem::remove_all(dir);
+  FileFixture() : tmp("veldo-data"), dir(tmp.path()) {
     std::filesystem::create_directories(dir / "a");
     std::filesystem::create_directories(dir / "home");
-    auto mem = std::make_unique<MemoryBackend>();
-    keys = mem.get();
-    console = std::make_unique<Console>(
-        std::move(mem), std::make_unique<FileSystem>(FileSystem::mapEnvironment(env())));
+    console = memoryConsole(env(), keys);
     kb = std::make_unique<Keyboard>(*console);
     ctx = std::make_unique<FileContext>(FileContext{ds, flags, file, *console, *kb});
     file.defaultDrive = 'A';
-  }
-  ~FileFixture() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 
   // The installed sample is looked for in share/ (empty unless a test puts one there).
@@ -98,6 +88,7 @@ class FileFixture : public ::testing::Test {
     return s;
   }
 
+  TempDir tmp;
   std::filesystem::path dir;
   MemoryBackend* keys = nullptr;
   std::unique_ptr<Console> console;

@@ -18,35 +18,27 @@
 #include "console/Console.h"
 #include "console/FileSystem.h"
 #include "console/MemoryBackend.h"
+#include "support/TestWorld.h"
 
 namespace veldo::test {
 
 class CommandHarness : public ::testing::Test {
  protected:
-  CommandHarness() {
-    static int counter = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("veldo-report-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    auto m = std::make_unique<MemoryBackend>();
-    mem = m.get();
-    con = std::make_unique<Console>(
-        std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                          {{"VELDO_DRIVE_A", dir.string()},
+  CommandHarness()
+      : tmp("veldo-report-test"),
+        dir(tmp.path()),
+        con(memoryConsole({{"VELDO_DRIVE_A", dir.string()},
                            {"VELDO_CURRENT_DRIVE", "A"},
                            {"HOME", dir.string()},
                            {"XDG_CONFIG_HOME", (dir / "config").string()},
-                           {"XDG_DATA_HOME", (dir / "data").string()}})));
+                           {"XDG_DATA_HOME", (dir / "data").string()}},
+                          mem)) {
     rs = std::make_unique<RunState>(*con);
     UNQ10(std::span<FixedText<10>>(rs->commandWords.data(), kCommandWordCount));
     rs->flags.menuMode = false;
     registerReportCommands(registry);
   }
-  ~CommandHarness() override {
-    rs.reset();
-    std::filesystem::remove_all(dir);
-  }
+  ~CommandHarness() override { rs.reset(); }
 
   // Types the line and carries out the commands on it (the loop ends when the keys do).
   void run(const std::string& line) {
@@ -74,6 +66,7 @@ class CommandHarness : public ::testing::Test {
     return -1;
   }
 
+  TempDir tmp;
   std::filesystem::path dir;
   MemoryBackend* mem = nullptr;
   std::unique_ptr<Console> con;
