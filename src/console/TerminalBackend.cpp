@@ -22,7 +22,10 @@
 #include "console/Cp437.h"
 #include "console/KeyNames.h"
 #include "console/graphics/BlockRender.h"
+#include "console/graphics/ChafaRender.h"
 #include "console/graphics/Surface.h"
+
+#include <sys/ioctl.h>
 
 // Last: curses defines function-like macros (erase, move, clear) that would spoil the
 // standard headers.
@@ -146,6 +149,10 @@ struct TerminalBackend::Impl {
   bool haveGrid = false;
   bool tooSmall = false;
   std::deque<key::Code> pending;
+  // How plots are shown: an image in the terminal's graphics protocol, or symbols.
+  TerminalGraphics graphics = TerminalGraphics::Symbols;
+  bool imageShown = false;  // an image is on the terminal, to be wiped in text mode
+  bool waitingForKey = false;  // the program waits for a key (the plot says so)
 
   short pairFor(int fg, int bg) const {
     if (colourMode == 16) {
@@ -251,13 +258,19 @@ struct TerminalBackend::Impl {
     if (lastSurface) {
       drawGraphics(g, *lastSurface);
     } else {
+      wipeImage();
       for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c) {
           const Cell& cell = g.cells[r][c];
           put(r, c, cp437ToUnicode(cell.ch), cell.attr & 0x0F, (cell.attr >> 4) & 0x07, cell.attr & 0x80);
         }
-      // A plot of the 30-row mode fills rows below the 25 text rows on a tall terminal;
-      // back in text mode they must not keep it.
+      // A plot fills the whole terminal; back in text mode the columns right of the 80
+      // and the rows below the 25 text rows must not keep it.
+      if (COLS > kCols)
+        for (int r = 0; r < kRows; ++r) {
+          move(r, kCols);
+          clrtoeol();
+        }
       if (LINES > kRows) {
         move(kRows, 0);
         clrtobot();
@@ -272,27 +285,94 @@ struct TerminalBackend::Impl {
     refresh();
   }
 
-  // The plot as block characters, with the text of the grid over it.
+  // The plot over the whole terminal (Chafa), with the text of the grid over it: an image
+  // where the terminal speaks a graphics protocol, else braille symbols (blocks where the
+  // terminal has no Unicode).
   void drawGraphics(const TextGrid& g, const Surface& s) {
+    if (graphics != TerminalGraphics::Symbols && unicode) {
+      drawImage(g, s);
+      return;
+    }
     const int physRows = physicalTextRows(g.videoMode);
-    const int rows = LINES >= physRows ? physRows : kRows;
-    renderSurfaceAsBlocks(s, rows, kCols, [&](int row, int col, const std::string& utf8, int fg, int bg) {
-      char32_t u = ' ';
-      // The block characters are single code points; decode the UTF-8 sequence.
-      const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-      if (utf8.size() == 1) u = p[0];
-      else if (utf8.size() == 2) u = ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-      else if (utf8.size() == 3) u = ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-      put(row, col, u, fg & 15, bg & 15, false);
-    });
+    if (unicode) {
+      const std::vector<SymbolCell> cells = renderSurfaceAsSymbols(s, COLS, LINES);
+      for (int row = 0; row < LINES; ++row)
+        for (int col = 0; col < COLS; ++col) {
+          const SymbolCell& c = cells[static_cast<std::size_t>(row) * COLS + col];
+          put(row, col, decodeUtf8(c.utf8), c.fg & 15, c.bg & 15, false);
+        }
+    } else {
+      renderSurfaceAsBlocks(s, LINES, COLS, [&](int row, int col, const std::string& utf8, int fg, int bg) {
+        put(row, col, decodeUtf8(utf8), fg & 15, bg & 15, false);
+      });
+    }
+    // The text where its row and column fall on the larger terminal, one character a cell
+    // so that axis texts stay readable.
     for (int r = 0; r < kRows; ++r) {
-      const int tr = physicalTextRow(g.videoMode, r) * rows / physRows;
+      const int tr = physicalTextRow(g.videoMode, r) * LINES / physRows;
       for (int c = 0; c < kCols; ++c) {
         const Cell& cell = g.cells[r][c];
         if (cell.ch == ' ' || cell.ch == 0) continue;
-        put(tr, c, cp437ToUnicode(cell.ch), cell.attr & 0x0F, (cell.attr >> 4) & 0x07, false);
+        put(tr, c * COLS / kCols, cp437ToUnicode(cell.ch), cell.attr & 0x0F, (cell.attr >> 4) & 0x07, false);
       }
     }
+    if (waitingForKey && plotAlone(g)) pressAnyKey();
+  }
+
+  // The image of the plot and its text, written after curses has blanked the screen.
+  void drawImage(const TextGrid& g, const Surface& s) {
+    erase();
+    if (waitingForKey && plotAlone(g)) pressAnyKey();
+    refresh();
+    struct winsize ws {};
+    int cellW = 8, cellH = 16;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_col > 0 &&
+        ws.ws_row > 0) {
+      cellW = ws.ws_xpixel / ws.ws_col;
+      cellH = ws.ws_ypixel / ws.ws_row;
+    }
+    // The last row is kept for the key prompt.
+    const int rows = std::max(1, LINES - 1);
+    const std::string image = renderSurfaceAsImage(surfaceWithText(s, g), graphics, COLS, rows, cellW, cellH);
+    std::string out = "\x1b[H" + image;
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    imageShown = true;
+  }
+
+  // An image stays on the terminal until it is overwritten (kitty: deleted).
+  void wipeImage() {
+    if (!imageShown) return;
+    if (graphics == TerminalGraphics::Kitty) {
+      static constexpr char kDeleteAll[] = "\x1b_Ga=d\x1b\\";
+      std::fwrite(kDeleteAll, 1, sizeof kDeleteAll - 1, stdout);
+      std::fflush(stdout);
+    }
+    clearok(curscr, TRUE);
+    imageShown = false;
+  }
+
+  // No text on the screen: the plot alone, which a key ends.
+  static bool plotAlone(const TextGrid& g) {
+    for (const auto& row : g.cells)
+      for (const Cell& c : row)
+        if (c.ch != ' ' && c.ch != 0) return false;
+    return true;
+  }
+
+  void pressAnyKey() {
+    static constexpr std::string_view kText = " PRESS ANY KEY ";
+    const int col = std::max(0, COLS - static_cast<int>(kText.size()));
+    for (std::size_t i = 0; i < kText.size() && col + static_cast<int>(i) < COLS; ++i)
+      put(LINES - 1, col + static_cast<int>(i), static_cast<char32_t>(kText[i]), 0, 7, false);
+  }
+
+  static char32_t decodeUtf8(const std::string& utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    if (utf8.size() == 1) return p[0];
+    if (utf8.size() == 2) return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+    if (utf8.size() == 3) return ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+    return ' ';
   }
 
   static key::Code functionKey(wint_t k) {
@@ -438,6 +518,7 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   meta(stdscr, TRUE);
   impl_->initColours();
   impl_->tooSmall = LINES < kRows || COLS < kCols;
+  impl_->graphics = detectTerminalGraphics(processEnvironment());
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -456,6 +537,15 @@ void TerminalBackend::present(const TextGrid& grid, const Surface* graphics) {
 }
 
 key::Code TerminalBackend::readKey(bool wait) {
+  // A plot alone on the screen waits for a key: say so.
+  if (wait && impl_->lastSurface && !impl_->waitingForKey && impl_->pending.empty() && !impl_->tooSmall) {
+    impl_->waitingForKey = true;
+    impl_->draw();
+  }
+  struct Waited {
+    bool& flag;
+    ~Waited() { flag = false; }
+  } waited{impl_->waitingForKey};
   for (;;) {
     if (!impl_->pending.empty()) {
       const key::Code k = impl_->pending.front();
