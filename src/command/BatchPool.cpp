@@ -78,10 +78,14 @@ std::optional<bool> batchFilePooled(RunState& rs, int iterations, int threads) {
   for (const Task& t : tasks)
     if (t.submitted) fitted.push_back(t.index);
 
-  // Each worker starts from the table as the batch found it; the roots it keeps are its own.
-  const auto base = std::make_unique<ModelTable>(rs.modelTable);
+  // Each worker's table starts as the batch found it: the table is built anew by every
+  // calculation and the roots it keeps only save time; the spline's last answer is all
+  // it carries over.
+  const float baseSplineLast = rs.modelTable.splineLast;
   auto worker = [&] {
-    ModelTable table = *base;
+    auto tableOwned = std::make_unique<ModelTable>();
+    ModelTable& table = *tableOwned;
+    table.splineLast = baseSplineLast;
     for (int k = next++; k < static_cast<int>(fitted.size()); k = next++) {
       Task& t = tasks[static_cast<std::size_t>(fitted[static_cast<std::size_t>(k)])];
       t.ds = t.input;

@@ -24,7 +24,9 @@ struct BoundSearches::Pool {
     bool done = false;
   };
   std::vector<Job> jobs;
-  std::unique_ptr<ModelTable> base;
+  // What a worker's table starts from: the table is built anew by every calculation, and
+  // the roots it keeps only save time; the spline's last answer is all it carries over.
+  float splineLast = 0;
   std::atomic<bool> stop{false};
   std::atomic<int> next{1};
   std::mutex m;
@@ -45,7 +47,7 @@ BoundSearches::BoundSearches(FitContext& fc, const EquivWork& ew, float acceptLe
   pool_ = std::make_unique<Pool>();
   Pool& p = *pool_;
   p.jobs.resize(searches_.size());
-  p.base = std::make_unique<ModelTable>(fc.fwd.table);
+  p.splineLast = fc.fwd.table.splineLast;
   for (Pool::Job& job : p.jobs) {
     job.ds = fc.ds();
     job.flags = fc.flags();
@@ -53,7 +55,8 @@ BoundSearches::BoundSearches(FitContext& fc, const EquivWork& ew, float acceptLe
   }
   auto work = [this] {
     Pool& q = *pool_;
-    auto table = std::make_unique<ModelTable>(*q.base);
+    auto table = std::make_unique<ModelTable>();
+    table->splineLast = q.splineLast;
     for (int k = q.next++; k < static_cast<int>(q.jobs.size()); k = q.next++) {
       Pool::Job& job = q.jobs[static_cast<std::size_t>(k)];
       job.recorded = std::make_unique<RecordingObserver>(q.stop);

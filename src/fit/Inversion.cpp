@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "fit/Inversion.h"
+#include "fit/JacobianCurves.h"
 
 namespace veldo {
 
@@ -182,6 +184,13 @@ void ADJUST(FitContext& fc) {
 
     float* jac = inv.invWork.data();
     bool stop = false;
+    // The raised curves do not depend on one another: computed side by side (not while
+    // the interpretation screen draws each of them as it comes).
+    std::vector<int> curveColumns;
+    for (int j = 0; j < n; ++j)
+      if (!ds.model.paramFixed[j] && 1.1f * param[j] != 0.0f) curveColumns.push_back(j);
+    JacobianCurves curves(fc, curveColumns, screen ? 1 : inv.threads);
+    int nextCurve = 0;
     for (int j = 0; j < n && !stop; ++j) {
       if (screen) obs.derivativeColumn(j + 1);
       const float p = param[j];
@@ -189,7 +198,7 @@ void ADJUST(FitContext& fc) {
       flags.modelComputed = false;
       const bool fixed = ds.model.paramFixed[j];
       if (!fixed && param[j] != 0.0f) {
-        CALC(fc.fwd);
+        curves.take(nextCurve++);
         if (screen && !obs.stopRequested()) showTrialCurve(fc);
       }
       param[j] = p;
