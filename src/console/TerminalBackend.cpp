@@ -25,6 +25,7 @@
 #include "console/graphics/ChafaRender.h"
 #include "console/graphics/Surface.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 
 // Last: curses defines function-like macros (erase, move, clear) that would spoil the
@@ -494,12 +495,60 @@ struct TerminalBackend::Impl {
   }
 };
 
+namespace {
+
+// The terminal's answer to the primary device attributes query (ESC [ c), waited for up to
+// 300 ms; empty when none came. Asked before curses takes the terminal.
+std::string askDeviceAttributes() {
+  struct termios saved {};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return {};
+  struct termios raw = saved;
+  cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return {};
+  std::string answer;
+  if (::write(STDOUT_FILENO, "\x1b[c", 3) == 3) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+      if (::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) break;
+      char buf[64];
+      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (n <= 0) break;
+      answer.append(buf, static_cast<std::size_t>(n));
+      if (const auto at = answer.find("\x1b[?"); at != std::string::npos && answer.find('c', at) != std::string::npos)
+        break;
+    }
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  return answer;
+}
+
+// How this terminal shows pixels: from its environment, and for an xterm (whose TERM does not
+// tell whether it runs as a VT340) from its answer to the device attributes query.
+TerminalGraphics terminalGraphics() {
+  const std::vector<std::string> env = processEnvironment();
+  TerminalGraphics g = detectTerminalGraphics(env);
+  const char* term = std::getenv("TERM");
+  const bool overridden = std::getenv("VELDO_TERMINAL_GRAPHICS") != nullptr;
+  if (g == TerminalGraphics::Symbols && !overridden && term && std::string_view(term).rfind("xterm", 0) == 0 &&
+      !std::getenv("TERM_PROGRAM") && deviceAttributesListSixels(askDeviceAttributes()))
+    g = TerminalGraphics::Sixels;
+  return g;
+}
+
+}  // namespace
+
 TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   if (!terminalAvailable()) throw std::runtime_error("standard input and output are not a terminal");
   // Wide characters need the user's character set; numbers keep the "C" form.
   std::setlocale(LC_CTYPE, "");
   impl_->unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   if (tcgetattr(STDIN_FILENO, &gSavedTermios) == 0) gHaveTermios = true;
+  impl_->graphics = terminalGraphics();
   set_escdelay(25);
   impl_->screen = newterm(nullptr, stdout, stdin);
   if (impl_->screen == nullptr) throw std::runtime_error("this terminal type is not known to curses");
@@ -518,7 +567,7 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   meta(stdscr, TRUE);
   impl_->initColours();
   impl_->tooSmall = LINES < kRows || COLS < kCols;
-  impl_->graphics = detectTerminalGraphics(processEnvironment());
+
 }
 
 TerminalBackend::~TerminalBackend() {

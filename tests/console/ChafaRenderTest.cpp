@@ -93,6 +93,27 @@ TEST(TerminalGraphicsChoice, FromTheTerminalsEnvironment) {
   }
 }
 
+// Answers of real terminals to ESC [ c, as they were recorded.
+TEST(TerminalGraphicsChoice, SixelsFromTheDeviceAttributes) {
+  struct Answer {
+    const char* terminal;
+    const char* reply;
+    bool sixels;
+  };
+  const Answer answers[] = {
+      {"xterm -ti vt340", "\x1b[?63;1;2;4;6;9;15;22c", true},
+      {"xterm", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false},
+      {"foot", "\x1b[?62;4;22c", true},
+      {"mlterm", "\x1b[?63;1;2;3;4;7;29c", true},
+      {"tmux", "\x1b[?1;2c", false},
+      {"linux console", "\x1b[?6c", false},
+      {"a VT220 class 4 with no attribute 4", "\x1b[?4;6c", false},
+      {"no answer", "", false},
+      {"cut short", "\x1b[?63;1;2;4", false},
+  };
+  for (const Answer& a : answers) EXPECT_EQ(deviceAttributesListSixels(a.reply), a.sixels) << a.terminal;
+}
+
 TEST(ChafaImage, EachProtocolHasItsSequence) {
   Surface s(64, 48);
   for (int x = 0; x < 64; ++x) s.setPixel(x, 20, 15);

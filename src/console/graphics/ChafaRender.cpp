@@ -107,6 +107,25 @@ TerminalGraphics detectTerminalGraphics(const std::vector<std::string>& environm
   return TerminalGraphics::Symbols;
 }
 
+bool deviceAttributesListSixels(std::string_view answer) {
+  const auto start = answer.find("\x1b[?");
+  if (start == std::string_view::npos) return false;
+  const auto end = answer.find('c', start);
+  if (end == std::string_view::npos) return false;
+  std::string_view list = answer.substr(start + 3, end - start - 3);
+  // The first number is the terminal's class; the attributes follow.
+  bool first = true;
+  while (!list.empty()) {
+    const auto semi = list.find(';');
+    const std::string_view item = list.substr(0, semi);
+    if (!first && item == "4") return true;
+    first = false;
+    if (semi == std::string_view::npos) break;
+    list.remove_prefix(semi + 1);
+  }
+  return false;
+}
+
 std::vector<std::string> processEnvironment() {
   std::vector<std::string> out;
   for (char** e = environ; e && *e; ++e) out.emplace_back(*e);

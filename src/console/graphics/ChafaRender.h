@@ -25,6 +25,10 @@ enum class TerminalGraphics { Symbols, Sixels, Kitty, Iterm2 };
 // entries: TERM, TERM_PROGRAM, KITTY_WINDOW_ID, ... as Chafa's terminal database reads
 // them). VELDO_TERMINAL_GRAPHICS=symbols|sixels|kitty|iterm2 overrides the detection.
 TerminalGraphics detectTerminalGraphics(const std::vector<std::string>& environment);
+// Whether a terminal's answer to the primary device attributes query (ESC [ c), such as
+// "\x1b[?63;1;2;4;6;9;15;22c", lists attribute 4, sixel graphics: xterm in its VT340 mode
+// says so, while its TERM says nothing of it.
+bool deviceAttributesListSixels(std::string_view answer);
 // The environment of this process in that form.
 std::vector<std::string> processEnvironment();
 std::string_view terminalGraphicsName(TerminalGraphics g);
