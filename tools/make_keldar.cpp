@@ -63,7 +63,7 @@ bool computeCurve(DataSet& ds) {
 
 // A recovery test made with the forward model: the Oude Korendijk aquifer (Theis, S 1.6e-4,
 // T 392 m2/d) observed at 30 m for 600 minutes after 830 minutes of pumping 788 m3/d.
-bool recoveryTest(const DataSet& like, DataSet& ds, Console& console) {
+bool recoveryTest(const DataSet& like, DataSet& ds) {
   ds = like;
   ds.dataSetName.assign("OUDEREC");
   ds.testCode.assign("FCPR");
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
 
   if (oudeKorendijk.dataSetName == "OUDEKOR") {
     DataSet rec;
-    if (!recoveryTest(oudeKorendijk, rec, console)) return fail("the recovery curve could not be computed");
+    if (!recoveryTest(oudeKorendijk, rec)) return fail("the recovery curve could not be computed");
     if (!store(rec)) return fail("cannot store OUDEREC");
   }
 

@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -400,7 +399,7 @@ void registerDataCommands(CommandRegistry& registry) {
   s.builtInDataSet = [](RunState& rs) { rs.dataSet = makeDefaultDataSet(); };
   s.checkModelType = [](RunState& rs) {
     FixedText<80> text;
-    TIPEIO(rs.console, text, rs.dataSet.model.modelCode, rs.flags, true);
+    TIPEIO(text, rs.dataSet.model.modelCode, rs.flags);
   };
   s.askDataDrive = [](RunState& rs) {
     FixedText<16> blank;

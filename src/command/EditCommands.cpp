@@ -111,7 +111,7 @@ LoopEntry editDataValues(RunState& rs) {
   const std::array<std::int16_t, kWorksheetColumns> minRows{1, 1, 1};
 
   FixedText<80> modelLine;
-  TIPEIO(rs.console, modelLine, ds.model.modelCode, rs.flags, true);
+  TIPEIO(modelLine, ds.model.modelCode, rs.flags);
   const std::string title = trimmedBothSides(modelLine.view());
 
   for (;;) {
@@ -172,7 +172,7 @@ LoopEntry editData(RunState& rs) {
 // The model menu, then the model's parameters.
 LoopEntry editModel(RunState& rs) {
   FixedText<80> text;
-  TIPEIO(rs.console, text, rs.dataSet.model.modelCode, rs.flags, false);
+  TIPEIO(rs.console, rs.dataSet.model.modelCode);
   MODEFS(rs.keyboard, rs.dataSet, rs.flags);
   return LoopEntry::ResultsInvalid;
 }

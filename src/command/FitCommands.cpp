@@ -51,7 +51,7 @@ LoopEntry invertCommand(RunState& rs, const CommandRegistry& registry) {
   }
   CHEKPAR(rs.console, rs.dataSet);
   FixedText<80> text;
-  TIPEIO(rs.console, text, rs.dataSet.model.modelCode, rs.flags, true);
+  TIPEIO(text, rs.dataSet.model.modelCode, rs.flags);
   std::int32_t n = 0;
   if (!rs.cmdOperand.blank() && !readIntField(rs.cmdOperand.view(), n)) {
     reportInvalid(rs.console, rs.cmdOperand);

@@ -24,7 +24,7 @@ void runScreen(RunState& rs) {
 LoopEntry interpretCommand(RunState& rs) {
   CHEKPAR(rs.console, rs.dataSet);
   FixedText<80> text;
-  TIPEIO(rs.console, text, rs.dataSet.model.modelCode, rs.flags, true);
+  TIPEIO(text, rs.dataSet.model.modelCode, rs.flags);
   // The screen computes curves of the model: an unknown model code is refused as FORWARD
   // refuses it.
   if (!rs.flags.modelValid) {

@@ -23,7 +23,7 @@ constexpr int kModelIsValues = 5;  // S, T, beta or Sy, anisotropy, the fifth sl
 void forwardPreamble(RunState& rs) {
   CHEKPAR(rs.console, rs.dataSet);
   FixedText<80> text;
-  TIPEIO(rs.console, text, rs.dataSet.model.modelCode, rs.flags, true);
+  TIPEIO(text, rs.dataSet.model.modelCode, rs.flags);
 }
 
 // The model curve of the current parameters, with Ctrl-K armed; false (after the message)

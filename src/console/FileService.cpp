@@ -151,6 +151,11 @@ bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to
   return ok;
 }
 
+bool mayCreateFilesIn(const std::filesystem::path& dir, std::string* why) {
+  if (::access(dir.c_str(), W_OK) != 0) return fail(why, errno);
+  return true;
+}
+
 std::optional<std::string> readFile(const std::filesystem::path& path, std::size_t maxBytes) {
   struct stat st {};
   const int fd = openRegularForReading(path, st);

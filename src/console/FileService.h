@@ -39,6 +39,10 @@ bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to
 std::optional<std::string> readFile(const std::filesystem::path& path,
                                     std::size_t maxBytes = std::size_t(1) << 30);
 
+// Whether this process may make new files in the directory dir (why, when given, says why
+// not in the host's words).
+bool mayCreateFilesIn(const std::filesystem::path& dir, std::string* why = nullptr);
+
 // The host calls the file service writes with. Tests swap them (ScopedFileServiceCalls).
 struct FileServiceCalls {
   ssize_t (*write)(int fd, const void* bytes, std::size_t count);

@@ -60,18 +60,25 @@ void drawModelMenu(Console& console, int current) {
 
 }  // namespace
 
+void TIPEIO(FixedText<80>& text, const FixedText<4>& modelCode, RunFlags& flags) {
+  flags.modelValid = false;
+  text.assign("INVALID MODEL TYPE");
+  int k = modelNumber(modelCode);
+  if (k > 0) {
+    text.assign("               " + std::string(kModels[static_cast<std::size_t>(k - 1)].description));
+    flags.modelValid = true;
+  }
+}
+
 void TIPEIO(Console& console, FixedText<80>& text, FixedText<4>& modelCode, RunFlags& flags,
             bool checkOnly) {
-  if (checkOnly) {
-    flags.modelValid = false;
-    text.assign("INVALID MODEL TYPE");
-    int k = modelNumber(modelCode);
-    if (k > 0) {
-      text.assign("               " + std::string(kModels[static_cast<std::size_t>(k - 1)].description));
-      flags.modelValid = true;
-    }
-    return;
-  }
+  if (checkOnly)
+    TIPEIO(text, modelCode, flags);
+  else
+    TIPEIO(console, modelCode);
+}
+
+void TIPEIO(Console& console, FixedText<4>& modelCode) {
   int cursor = modelNumber(modelCode);
   drawModelMenu(console, cursor);
   for (;;) {

@@ -1,9 +1,5 @@
 #include "report/PrintOutput.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "console/FileService.h"
@@ -55,10 +51,7 @@ bool FilePrintOutput::canWrite(const std::filesystem::path& path, std::string* w
     if (why) *why = "NO SUCH DIRECTORY";
     return false;
   }
-  if (::access(dir.c_str(), W_OK) != 0) {
-    if (why) *why = std::strerror(errno);
-    return false;
-  }
+  if (!mayCreateFilesIn(dir, why)) return false;
   return true;
 }
 

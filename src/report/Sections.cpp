@@ -197,7 +197,7 @@ void MODOUT(ReportContext& ctx) {
   FixedText<80> text;
 
   writeEmptyLine(out);
-  TIPEIO(out.console, text, ds.model.modelCode, ctx.flags, true);
+  TIPEIO(text, ds.model.modelCode, ctx.flags);
   SOPOUT(out, text.view(), kLineLength);
   writeEmptyLine(out);
   ReportLine line;
@@ -233,7 +233,7 @@ void MODOUT(ReportContext& ctx) {
   }
 
   writeEmptyLine(out);
-  TIPEIO(out.console, text, ds.model.modelCode, ctx.flags, true);
+  TIPEIO(text, ds.model.modelCode, ctx.flags);
   writeEmptyLine(out);
 }
 
