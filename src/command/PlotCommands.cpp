@@ -15,6 +15,18 @@ namespace veldo {
 
 namespace {
 
+// Draws a plot; when the run ends in the middle of it (Ctrl-C at a prompt, the keys of a
+// script running out) the plot file is still ended with the device's closing commands.
+template <class Draw>
+void drawEndingOnStop(RunState& rs, DeviceContext& dc, Draw draw) {
+  try {
+    draw();
+  } catch (const ProgramStop&) {
+    if (rs.pen.plotter) rs.pen.plotter->endBrokenPlot(dc);
+    throw;
+  }
+}
+
 // The plate: its form, then data plot, parameter box and border as one plot.
 void plotPlate(RunState& rs, PlotContext& pc) {
   bool showEquivalence = false;
@@ -69,11 +81,13 @@ LoopEntry plotCommand(RunState& rs) {
   DeviceContext dc{rs.console, rs.pen, rs.defaults};
   PlotContext pc{dc, rs.dataSet, rs.flags, rs.plot};
   if (rs.cmdOperand.blank()) {
-    rs.console.LKILL(1);
-    PLOTD(pc, rs.plotToPlotter, false, rs.plotToScreen, rs.cmdOperand.view());
-    rs.console.LKILL(-1);
+    drawEndingOnStop(rs, dc, [&] {
+      rs.console.LKILL(1);
+      PLOTD(pc, rs.plotToPlotter, false, rs.plotToScreen, rs.cmdOperand.view());
+      rs.console.LKILL(-1);
+    });
   } else if (isWord(rs, rs.cmdOperand, "PLATE")) {
-    plotPlate(rs, pc);
+    drawEndingOnStop(rs, dc, [&] { plotPlate(rs, pc); });
   } else if (isWord(rs, rs.cmdOperand, "IS")) {
     choosePlotter(rs);
   } else {

@@ -28,6 +28,9 @@ class PlotterSide {
                     std::string_view text, float angle, int n) = 0;
   // Strokes of the screen font arriving in file units (the line drawer's videoMode 32000).
   virtual void strokeEntry(DeviceContext& dc, int ix, int iy, int pen) = 0;
+  // Ends a plot that the end of the run broke off (Ctrl-C at a prompt in the middle of it):
+  // the device's closing commands are written and the file is put on the disk.
+  virtual void endBrokenPlot(DeviceContext&) {}
 };
 
 }  // namespace veldo

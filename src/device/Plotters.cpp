@@ -249,6 +249,22 @@ void Plotters::text(DeviceContext& dc, int type, float x, float y, float height,
   }
 }
 
+void Plotters::endBrokenPlot(DeviceContext& dc) {
+  if (!streams.unit9) return;  // no plot is being written
+  const int type = dc.pen.activePlotter;
+  // The dot-matrix printer keeps its picture in memory: a broken-off plot prints nothing.
+  if (type < 1 || type > 10 || type == 8) {
+    streams.unit9.reset();
+    return;
+  }
+  try {
+    penCommand(dc, type, 0.0f, 0.0f, pen::End);
+  } catch (const ProgramStop&) {
+    // The run is already ending; a failure box that cannot be answered changes nothing.
+  }
+  streams.unit9.reset();
+}
+
 void Plotters::strokeEntry(DeviceContext& dc, int ix, int iy, int pen) {
   neutralStroke(dc, streams, ix, iy, pen);
 }

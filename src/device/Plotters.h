@@ -28,6 +28,7 @@ class Plotters : public PlotterSide {
   void text(DeviceContext& dc, int type, float x, float y, float height, std::string_view text,
             float angle, int n) override;
   void strokeEntry(DeviceContext& dc, int ix, int iy, int pen) override;
+  void endBrokenPlot(DeviceContext& dc) override;
 
   // Plotter selection state, kept between plots.
   int selected = 0;                // 0 none yet, 1..10, 99 the null device

@@ -172,6 +172,23 @@ TEST_F(PlotterCommandTest, CtrlKEndsThePlotCleanlyAndTheProgramGoesOn) {
   EXPECT_TRUE(endsWith(whole, "% End of PostScript file.\n"));
 }
 
+TEST_F(PlotterCommandTest, LeavingTheProgramInTheMiddleOfAPlotEndsThePlotFile) {
+  // The Draftmaster's dump file asks for the paper size once the file is begun; the user
+  // leaves the program there with Ctrl-C and Y.
+  mem->type("PLOTTER IS\n7 ");
+  mem->type("DRAFT           \n");
+  mem->type("PLOT\nDRAFT\n");
+  mem->press(key::ctrl('C'));
+  mem->type("Y");
+  const ProgramStop stop = runLoop();
+  EXPECT_EQ(stop.stopText, "CONTROL-C EXIT");
+  EXPECT_TRUE(shown("PLEASE ENTER PAPER SIZE"));
+  rs.reset();  // the end of the run
+  const std::string dump = file("DRAFT.DMP");
+  EXPECT_NE(dump.find(".Y;SP1;"), std::string::npos);
+  EXPECT_TRUE(endsWith(dump, "LT;PU;SP0;AF;\n")) << dump;
+}
+
 TEST_F(PlotterCommandTest, OtherWordsAfterPlotAreRefused) {
   run("PLOT XYZ\n");
   EXPECT_TRUE(shown("XYZ"));
