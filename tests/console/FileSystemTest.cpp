@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <string>
 
@@ -97,6 +98,30 @@ TEST_F(FileSystemTest, DotDotStopsAtTheRootOfAMappedDrive) {
   std::string name;
   EXPECT_EQ(f.findFirst("A:\\..\\*.VLD", name), 0);
   EXPECT_EQ(name.substr(0, 10), "Keldar.vld");
+}
+
+// Names made of "..", ".", both separators and letters, from the root and from the drive's
+// current directory: every one resolves inside the drive.
+TEST_F(FileSystemTest, NoNameClimbsOutOfAMappedDrive) {
+  FileSystem f = make();
+  ASSERT_EQ(f.changeDirectory("A:\\DATA"), 0);
+  const fs::path drive = root / "a";
+  const char* parts[] = {"..", ".", "X", "DATA", "..", "...", ".."};
+  std::mt19937 rng(7104);
+  for (int round = 0; round < 3000; ++round) {
+    std::string name = "A:";
+    if (rng() % 2) name += rng() % 2 ? "\\" : "/";
+    const int n = 1 + static_cast<int>(rng() % 8);
+    for (int i = 0; i < n; ++i) {
+      if (i) name += rng() % 2 ? "\\" : "/";
+      name += parts[rng() % (sizeof parts / sizeof parts[0])];
+    }
+    const ResolvedPath r = f.resolve(name);
+    ASSERT_EQ(r.code, 0) << name;
+    const fs::path rel = r.path.lexically_normal().lexically_relative(drive);
+    ASSERT_FALSE(rel.empty()) << name << " -> " << r.path;
+    ASSERT_NE(*rel.begin(), "..") << name << " -> " << r.path;
+  }
 }
 
 TEST_F(FileSystemTest, ARelativeDriveSettingKeepsItsPlace) {

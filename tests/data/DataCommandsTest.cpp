@@ -224,6 +224,9 @@ TEST_F(DataCommandsTest, SpecialFilesAreRefusedAtOnce) {
   ASSERT_EQ(::mkfifo((dir / "a" / "PIPE.WND").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo((dir / "a" / "PIPE.VLD").c_str(), 0600), 0);
   std::filesystem::create_directory(dir / "a" / "DIR.TXT");
+  std::filesystem::create_symlink("/dev/null", dir / "a" / "NULL.TXT");
+  std::filesystem::create_symlink("/dev/null", dir / "a" / "NULL.VLD");
+  std::filesystem::create_symlink(dir / "a" / "PIPE.TXT", dir / "a" / "LINK.TXT");
   struct Case {
     const char* typed;
     const char* refusal;
@@ -232,6 +235,9 @@ TEST_F(DataCommandsTest, SpecialFilesAreRefusedAtOnce) {
       {"READ A:DIR.TXT\n", "CANNOT OPEN FILE \"A:DIR.TXT\""},
       {"READ PLATE\nA:PIPE.WND\n ", "CANNOT OPEN FILE."},
       {"OPEN A:PIPE.VLD\n", "CANNOT OPEN FILE \"A:PIPE.VLD"},
+      {"READ A:NULL.TXT\n", "CANNOT OPEN FILE \"A:NULL.TXT\""},
+      {"READ A:LINK.TXT\n", "CANNOT OPEN FILE \"A:LINK.TXT\""},
+      {"OPEN A:NULL.VLD\n", "CANNOT OPEN FILE \"A:NULL.VLD"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(test::runWithin(1.0, [&] {
