@@ -1,6 +1,7 @@
 #!/bin/bash
-# A whole session through the menu alone, from start-up to a printed report: only arrow
-# keys, Enter and the keys that answer the program's own questions. The printer is a
+# A whole session through the menu alone, from start-up to a printed report, on the route
+# of the README's first session: only arrow keys, Enter and the keys that answer the
+# program's own questions. The printer is a
 # stand-in spooler on PATH that keeps what it is given. $1: the veldo program.
 . "$(dirname "$0")/session.bash" "$1"
 
@@ -21,7 +22,7 @@ more=xxxxxx
   printf 'm\nYxx'
   printf '{Left}{Left}\n%s' $more          # BINARY FILE: NEXT (data set), the first one
   printf '{Left}{Down}\n\n%s' $more        # CALCULATE: INVERT, Enter alone: at most 5
-  printf '{Left}{Left}\n88%s' $more        # GRAPHICS: VIEW; 8 8: the VGA screen, asked once
+  printf '{Left}{Left}\n\n%s' $more       # GRAPHICS: VIEW; Enter: the VGA screen, asked once
   printf '{Left}{Left}{Up}\n%s' $more      # OUTPUT: PRINT (results), its last line
   printf '{Left}{Left}{Left}{Up}\nY'       # EXIT: EXIT (return to system), its last line
 } > keys
