@@ -130,17 +130,18 @@ bool readPurgeNote(const DirectFile& u, PurgeNote& note) {
 }
 
 // Copies data set n onto slot k (part 1, the name, last) and marks slot n empty. Stops at
-// the first failure; false then.
-bool moveSlot(DirectFile& u, int k, int n, bool& marked) {
+// the first failure; false then, with readFailed telling a failed read from a failed write.
+bool moveSlot(DirectFile& u, int k, int n, bool& marked, bool& readFailed) {
   Record rec;
+  auto read = [&](long r) { return (readFailed = !u.readRecord(r, rec)) == false; };
   const std::array<std::pair<long, long>, 4> copies{{{part2Record(n), part2Record(k)},
                                                      {part3Record(n), part3Record(k)},
                                                      {part4Record(n), part4Record(k)},
                                                      {part1Record(n), part1Record(k)}}};
   for (auto [from, to] : copies)
-    if (!u.readRecord(from, rec) || !u.writeRecord(to, rec)) return false;
+    if (!read(from) || !u.writeRecord(to, rec)) return false;
   for (long r : {part1Record(n), part2Record(n), part3Record(n)}) {
-    if (!u.readRecord(r, rec)) return false;
+    if (!read(r)) return false;
     std::copy_n(kEmptySlotName.c.begin(), 8, rec.begin());
     if (!u.writeRecord(r, rec)) return false;
     if (r == part1Record(n)) marked = true;
@@ -159,10 +160,10 @@ bool repairInterruptedPurge(FileContext& ctx) {
   PurgeNote note;
   if (readPurgeNote(u, note)) {
     Record rec;
-    bool marked = false;
+    bool marked = false, readFailed = false;
     if (u.readRecord(part1Record(note.n), rec) &&
         std::equal(note.moved.c.begin(), note.moved.c.end(), rec.begin()))
-      moveSlot(u, note.k, note.n, marked);
+      moveSlot(u, note.k, note.n, marked, readFailed);
     if (u.writeRecord(kPurgeNoteRecord, Record{}) && u.sync()) changed = true;
     fileMessage(ctx, " FILE " + f.fileName.trimmed() + ": AN INTERRUPTED PURGE WAS COMPLETED");
   }
@@ -584,16 +585,17 @@ void PURGV(FileContext& ctx) {
   const int n = f.dirCount;
   DirectFile& u = f.unit;
   bool marked = false;  // part 1 of slot N reads empty: the purge has taken effect
-  bool ok = true;
+  bool ok = true, readFailed = false;
   if (k < n) {
     const PurgeNote note{static_cast<int>(k), n, f.dirName[static_cast<std::size_t>(n - 1)]};
     ok = u.writeRecord(kPurgeNoteRecord, encodePurgeNote(note)) && u.sync() &&
-         moveSlot(u, static_cast<int>(k), n, marked) && u.sync() &&
+         moveSlot(u, static_cast<int>(k), n, marked, readFailed) && u.sync() &&
          u.writeRecord(kPurgeNoteRecord, Record{});
   } else {
     Record rec;
     for (long r : {part1Record(n), part2Record(n), part3Record(n)}) {
       ok = u.readRecord(r, rec);
+      readFailed = !ok;
       if (!ok) break;
       std::copy_n(kEmptySlotName.c.begin(), 8, rec.begin());
       ok = u.writeRecord(r, rec);
@@ -601,7 +603,10 @@ void PURGV(FileContext& ctx) {
       if (r == part1Record(n)) marked = true;
     }
   }
-  if (!u.sync() || !ok) c.message(" WRITE ERROR IN PURGE");
+  if (readFailed)
+    c.message(" READ ERROR IN PURGE");
+  else if (!u.sync() || !ok)
+    c.message(" WRITE ERROR IN PURGE");
   // From the moment slot N reads empty the directory must say so, whatever failed after:
   // a directory longer than the file's would put the next data set stored behind an empty
   // slot.
