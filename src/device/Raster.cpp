@@ -192,9 +192,16 @@ void Rasteriser::finish(DeviceContext& dc, PlotterStreams& st) {
     tooWide = tooWide || dotOf(v.y, d.acrossPerInch) >= width;
   }
   for (const Label& l : labels_) {
-    const float reach = l.height * (6.0f / 7.0f * static_cast<float>(std::max(l.n, 1)) + 1.0f);
-    rows = std::max(rows, dotOf(l.x + reach, d.alongPerInch) + 1);
-    tooWide = tooWide || dotOf(l.y + reach, d.acrossPerInch) >= width;
+    // The text's box (its letters of 6/7 of the height each, and one height to spare)
+    // turned by its angle: how far it reaches along and across the paper (inches).
+    const float length = l.height * (6.0f / 7.0f * static_cast<float>(std::max(l.n, 1)) + 1.0f);
+    const double radians = static_cast<double>(l.angle) * 3.14159265358979 / 180.0;
+    const auto cosA = static_cast<float>(std::cos(radians));
+    const auto sinA = static_cast<float>(std::sin(radians));
+    const float alongReach = std::max(0.0f, length * cosA) + std::max(0.0f, -l.height * sinA);
+    const float acrossReach = std::max(0.0f, length * sinA) + std::max(0.0f, l.height * cosA);
+    rows = std::max(rows, dotOf(l.x + alongReach, d.alongPerInch) + 1);
+    tooWide = tooWide || dotOf(l.y + acrossReach, d.acrossPerInch) >= width;
   }
 
   int slot = -1;

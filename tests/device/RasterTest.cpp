@@ -179,5 +179,29 @@ TEST(Raster, APlotWiderThanThePaperIsCut) {
   EXPECT_EQ(got.rbegin()->second, 479);  // the last column of the paper
 }
 
+// Only a text that reaches across the edge of the paper makes the plot too large: a
+// horizontal title near the edge rises only by its height.
+TEST(Raster, ATextIsTooLargeOnlyWhereItCrossesTheEdgeOfThePaper) {
+  struct Case {
+    float y, angle;
+    bool tooLarge;
+  } cases[] = {
+      {7.5f, 0.0f, false},   // 0.35 inch high: up to 7.85 of the 8 inches
+      {7.0f, 90.0f, true},   // seven letters upwards: about 2.1 inches
+      {5.0f, 90.0f, false},  // the same, ending below 7.5 inches
+  };
+  for (const Case& c : cases) {
+    PlotterBench b(8);
+    b.defaults.rasterParams = {'1', 'N', '4', 0, 0};  // narrow paper: 480 dots, 8 inches
+    b.keys->type(" ");
+    PLOTXY(b.dc, 0, 1, pen::Begin);
+    b.text(3.0f, c.y, 0.35f, "OUDEKOR", c.angle);
+    PLOTXY(b.dc, 0, 0, pen::End);
+    EXPECT_EQ(b.keys->transcript.find("Image too large for printer") != std::string::npos,
+              c.tooLarge)
+        << "text at " << c.y << " inches, " << c.angle << " degrees";
+  }
+}
+
 }  // namespace
 }  // namespace veldo
