@@ -45,6 +45,24 @@ TEST(PngImage, WrittenSurfaceReadsBackPixelForPixel) {
   EXPECT_EQ(files, 1);
 }
 
+// The picture goes beside the target under a name of the file service's making: a link
+// that stands where a temporary name could be guessed is not followed.
+TEST(PngImage, WritingFollowsNoLinkBesideTheTarget) {
+  TempDir dir;
+  const fs::path target = dir.path / "elsewhere.txt";
+  std::ofstream(target) << "untouched";
+  const fs::path file = dir.path / "pic.png";
+  fs::create_symlink(target, file.string() + ".tmp" + std::to_string(::getpid()));
+  Surface s(8, 8);
+  std::string error;
+  ASSERT_TRUE(writeSurfacePng(s, file, error)) << error;
+  std::ifstream in(target);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "untouched");
+  EXPECT_TRUE(readPng(file, error)) << error;
+}
+
 TEST(PngImage, DamagedOrMissingFilesGiveAnError) {
   TempDir dir;
   Surface s(16, 16);

@@ -3,11 +3,14 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include <unistd.h>
 
+#include "console/FileService.h"
 #include "console/graphics/Surface.h"
 
 namespace veldo {
@@ -112,29 +115,26 @@ bool writeSurfacePng(const Surface& s, const fs::path& file, std::string& error)
     error = "empty picture";
     return false;
   }
-  const fs::path temp = file.string() + ".tmp" + std::to_string(::getpid());
-  bool ok = false;
-  {
-    FilePtr f(std::fopen(temp.c_str(), "wb"));
-    if (!f) {
-      error = "cannot create " + temp.string() + ": " + std::strerror(errno);
-      return false;
-    }
-    ok = writePng(f.get(), s, error);
-    if (ok && (std::fflush(f.get()) != 0 || std::ferror(f.get()))) {
-      error = "cannot write " + temp.string();
-      ok = false;
-    }
+  // The picture is made in memory and put in place by the file service, which never
+  // reuses or follows a name beside the target.
+  char* bytes = nullptr;
+  std::size_t length = 0;
+  std::FILE* memory = ::open_memstream(&bytes, &length);
+  if (!memory) {
+    error = std::string("cannot make the picture: ") + std::strerror(errno);
+    return false;
   }
-  std::error_code ec;
-  if (ok) {
-    fs::rename(temp, file, ec);
-    if (ec) {
-      error = "cannot rename to " + file.string() + ": " + ec.message();
-      ok = false;
-    }
+  bool ok = writePng(memory, s, error);
+  if (std::fclose(memory) != 0 && ok) {
+    error = "cannot make the picture";
+    ok = false;
   }
-  if (!ok) fs::remove(temp, ec);
+  std::string why;
+  if (ok && !replaceFile(file, std::string_view(bytes, length), &why)) {
+    error = "cannot write " + file.string() + ": " + why;
+    ok = false;
+  }
+  std::free(bytes);
   return ok;
 }
 
