@@ -168,9 +168,12 @@ TEST_F(KillTest, NoKillLosesAStoredDataSetOrLeavesTheDirectoryLying) {
     }
     for (const auto& [name, h] : history) {
       const bool kept = listed.count(name) > 0;
-      if (h.reported > 0 && !h.purging)
+      if (h.reported > 0 && !h.purging) {
         EXPECT_TRUE(kept) << what << ": " << name << " was reported stored and is gone";
-      if (h.purged) EXPECT_FALSE(kept) << what << ": " << name << " was reported purged";
+      }
+      if (h.purged) {
+        EXPECT_FALSE(kept) << what << ": " << name << " was reported purged";
+      }
     }
     for (const std::string& name : listed) {
       const auto h = history.find(name);
