@@ -73,7 +73,9 @@ TEST(PlateFuzz, APlateFileNeverGivesAValueBeyondTheLimits) {
     for (const float* v : plateCoordinates(read)) ASSERT_TRUE(withinLimit(*v, kMaxPlateInches)) << text;
     ASSERT_TRUE(withinLimit(read.titleBlockSize, kMaxTitleBlockSize)) << text;
     ASSERT_TRUE(withinLimit(read.borderSpacing, kMaxBorderSpacing)) << text;
-    if (ok) ASSERT_TRUE(plateWithinLimits(read)) << text;
+    if (ok) {
+      ASSERT_TRUE(plateWithinLimits(read)) << text;
+    }
   }
 }
 
