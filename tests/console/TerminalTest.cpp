@@ -116,7 +116,7 @@ TEST(TerminalBackend, TerminalKeysBecomePcKeys) {
     for (std::size_t i = 0; i < expected.size(); ++i) got += keyName(con.waitKey()) + ",";
     report(out, got);
   });
-  drain(c, 300);
+  drainUntil(c, "READY", 10000);
   for (const std::string& s : sent) {
     ASSERT_EQ(write(c.master, s.data(), s.size()), static_cast<ssize_t>(s.size()));
     drain(c, 120);
@@ -136,10 +136,11 @@ TEST(TerminalBackend, ASignalGivesTheTerminalBackFirst) {
   Child c = startOnPty(30, 100, [&](int out) {
     Console con(makeTerminalBackend());
     report(out, "started");
+    con.writeText(0, 0, "READY");
     con.waitKey();
     raise(SIGTERM);
   });
-  drain(c, 300);
+  drainUntil(c, "READY", 10000);
   ASSERT_EQ(write(c.master, "x", 1), 1);
   std::string got;
   const int status = finish(c, got);
@@ -185,10 +186,12 @@ TEST(TerminalBackend, AProgramRunsOnTheTerminalInItsNormalState) {
     con.flush();
     const int status = con.runProgram({"/bin/sh", "-c", "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon"});
     report(out, "status " + std::to_string(status) + ";");
+    con.writeText(1, 0, "AFTER");
     con.waitKey();
     report(out, "key");
   });
-  drain(c, 600);
+  // The key goes only to a program that has its screen back (a loaded machine is slow).
+  drainUntil(c, "AFTER", 10000);
   ASSERT_EQ(write(c.master, "k", 1), 1);
   std::string got;
   finish(c, got);
@@ -215,12 +218,13 @@ TEST(TerminalBackend, AHandedOverTerminalTalksLineByLine) {
     const int status = con.runProgram({"/bin/sh", "-c", "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon"});
     con.reclaimTerminal();
     report(out, std::string(got ? "line " : "none ") + line + "; status " + std::to_string(status) + ";");
+    con.writeText(1, 0, "AFTER");
     con.waitKey();
     report(out, "key");
   });
   drainUntil(c, "PROMPT=>", 5000);
   ASSERT_EQ(write(c.master, "ls -l\n", 6), 6);
-  drain(c, 600);
+  drainUntil(c, "AFTER", 10000);
   ASSERT_EQ(write(c.master, "k", 1), 1);
   std::string got;
   finish(c, got);
