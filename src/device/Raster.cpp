@@ -138,7 +138,7 @@ void Rasteriser::PLTXY7(DeviceContext& dc, PlotterStreams& st, float x, float y,
     st.plotFileError = false;
     st.unit9.reset();
     if (portKey == '4') {
-      bool written = true;
+      bool written = !st.fileName.blank();  // the question names the last plot file, if any
       streams::openFile(dc, st, written, "PRN");
     }
     Console& c = dc.console;

@@ -189,6 +189,15 @@ TEST_F(PlotterCommandTest, LeavingTheProgramInTheMiddleOfAPlotEndsThePlotFile) {
   EXPECT_TRUE(endsWith(dump, "LT;PU;SP0;AF;\n")) << dump;
 }
 
+TEST_F(PlotterCommandTest, ThePrinterFileQuestionNamesTheLastFileOnlyOnceThereIsOne) {
+  run("PLOTTER IS\n81N4PLOT\nDOT\n ");  // low density, narrow paper, into a file
+  EXPECT_TRUE(exists("DOT.PRN"));
+  EXPECT_FALSE(shown("LAST PLOT FILE WRITTEN WAS"));
+  run("PLOT\nDOT2\n ");
+  EXPECT_TRUE(shown(" LAST PLOT FILE WRITTEN WAS P:DOT.PRN"));
+  EXPECT_TRUE(exists("DOT2.PRN"));
+}
+
 TEST_F(PlotterCommandTest, OtherWordsAfterPlotAreRefused) {
   run("PLOT XYZ\n");
   EXPECT_TRUE(shown("XYZ"));
