@@ -22,6 +22,7 @@
 #include "console/Cp437.h"
 #include "console/KeyNames.h"
 #include "console/graphics/BlockRender.h"
+#include "console/graphics/ChafaLibrary.h"
 #include "console/graphics/ChafaRender.h"
 #include "console/graphics/Surface.h"
 
@@ -152,6 +153,7 @@ struct TerminalBackend::Impl {
   std::deque<key::Code> pending;
   // How plots are shown: an image in the terminal's graphics protocol, or symbols.
   TerminalGraphics graphics = TerminalGraphics::Symbols;
+  bool chafa = false;  // the Chafa library loaded
   bool imageShown = false;  // an image is on the terminal, to be wiped in text mode
   bool waitingForKey = false;  // the program waits for a key (the plot says so)
 
@@ -295,7 +297,7 @@ struct TerminalBackend::Impl {
       return;
     }
     const int physRows = physicalTextRows(g.videoMode);
-    if (unicode) {
+    if (unicode && chafa) {
       const std::vector<SymbolCell> cells = renderSurfaceAsSymbols(s, COLS, LINES);
       for (int row = 0; row < LINES; ++row)
         for (int col = 0; col < COLS; ++col) {
@@ -548,7 +550,10 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   std::setlocale(LC_CTYPE, "");
   impl_->unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
   if (tcgetattr(STDIN_FILENO, &gSavedTermios) == 0) gHaveTermios = true;
-  impl_->graphics = terminalGraphics();
+  // Without Chafa the plots are drawn in blocks (see drawGraphics).
+  std::string noChafa;
+  impl_->chafa = loadChafa(noChafa) != nullptr;
+  impl_->graphics = impl_->chafa ? terminalGraphics() : TerminalGraphics::Symbols;
   set_escdelay(25);
   impl_->screen = newterm(nullptr, stdout, stdin);
   if (impl_->screen == nullptr) throw std::runtime_error("this terminal type is not known to curses");

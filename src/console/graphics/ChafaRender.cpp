@@ -1,6 +1,6 @@
 #include "console/graphics/ChafaRender.h"
 
-#include <chafa.h>
+#include "console/graphics/ChafaLibrary.h"
 
 #include <algorithm>
 #include <array>
