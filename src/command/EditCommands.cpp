@@ -18,6 +18,7 @@
 #include "data/Masking.h"
 #include "data/Units.h"
 #include "dialogs/DataSetForms.h"
+#include "dialogs/MaskTotals.h"
 #include "dialogs/UnitForm.h"
 #include "forms/Worksheet.h"
 
@@ -97,7 +98,8 @@ std::string worksheetProblem(DataSet& ds, const std::array<float, kWorksheetColu
 LoopEntry editDataValues(RunState& rs) {
   DataSet& ds = rs.dataSet;
   const WorksheetSetup setup = worksheetSetup(ds);
-  DEMASK(ds, rs.mask, &rs.console);
+  showScheduleTotals(rs.console, ds);
+  DEMASK(ds, rs.mask);
   const int oldPoints = ds.nPoints;
   const int oldFlow = ds.nFlow;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/Sort.h"
-#include "forms/Fields.h"
 
 namespace veldo {
 
@@ -46,12 +45,12 @@ void COPLOG(std::uint8_t* flags, bool value, int n) {
   for (int i = 0; i < n; ++i) flags[i] = value ? 255 : 0;
 }
 
-void DEMASK(DataSet& ds, MaskFlags& mask, Console* screen) {
+bool scheduleTotalsDiffer(const DataSet& ds) {
+  return hasFlowSchedule(ds) && ds.nFlowTotal != ds.nPointsTotal;
+}
+
+void DEMASK(DataSet& ds, MaskFlags& mask) {
   const bool schedule = hasFlowSchedule(ds);
-  if (schedule && ds.nFlowTotal != ds.nPointsTotal && screen != nullptr) {
-    INTOUT(*screen, 23, 10, ds.nPointsTotal, 10);
-    INTOUT(*screen, 23, 20, ds.nFlowTotal, 10);
-  }
 
   const int active = storedCount(ds.nPoints, kMaxPoints);
   const int total = std::max(active, storedCount(ds.nPointsTotal, kMaxPoints));

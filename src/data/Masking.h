@@ -20,8 +20,6 @@
 
 namespace veldo {
 
-class Console;
-
 // The mask flags while all points are restored in time order (one-byte logicals).
 struct MaskFlags {
   std::array<std::uint8_t, kMaxPoints> pointMasked{};  // per observation point
@@ -34,10 +32,13 @@ bool hasFlowSchedule(const DataSet& ds);
 // flags[0..n-1] := value; nothing when n <= 0.
 void COPLOG(std::uint8_t* flags, bool value, int n);
 
+// True when a V test's schedule and observations have different totals, which the
+// screens that call DEMASK show to the user first (showScheduleTotals).
+bool scheduleTotalsDiffer(const DataSet& ds);
+
 // Brings every point back in time order with its mask flag: nPoints := nPointsTotal
-// (nFlow := nFlowTotal for a V test). When a V test's two totals differ and screen is
-// given, the two counts are shown on row 23 (columns 10 and 20, width 10 each).
-void DEMASK(DataSet& ds, MaskFlags& mask, Console* screen = nullptr);
+// (nFlow := nFlowTotal for a V test).
+void DEMASK(DataSet& ds, MaskFlags& mask);
 
 // Applies the flags: unmasked points first, then the masked ones, each group in its
 // order; nPoints := the unmasked count, nPointsTotal := the total (likewise the

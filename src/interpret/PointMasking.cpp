@@ -24,6 +24,7 @@
 
 #include "console/graphics/Surface.h"
 #include "device/Pen.h"
+#include "dialogs/MaskTotals.h"
 #include "forms/Fields.h"
 #include "forms/Keyboard.h"
 #include "plot/AxisMapping.h"
@@ -80,7 +81,8 @@ class Masking {
     pace_.quiet = true;
     PENCLR(dc_, 4);
     for (;;) {
-      DEMASK(ds_, mask_, &con_);
+      showScheduleTotals(con_, ds_);
+      DEMASK(ds_, mask_);
       // Counts at the start: a curve without entries cannot lose its last one.
       const bool hadPoints = ds_.nPoints > 0;
       const bool hadSchedule = ds_.nFlow > 0;

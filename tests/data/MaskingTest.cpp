@@ -8,6 +8,7 @@
 
 #include "console/MemoryBackend.h"
 #include "data/Masking.h"
+#include "dialogs/MaskTotals.h"
 
 namespace veldo {
 namespace {
@@ -148,16 +149,15 @@ TEST(Demask, DamagedCountsStayWithinTheArrays) {
 TEST(Demask, ShowsBothTotalsWhenAScheduleDiffersFromTheObservations) {
   auto mem = std::make_unique<MemoryBackend>();
   Console console(std::move(mem));
-  DataSet ds = variableRateShortSchedule();
-  MaskFlags mask;
-  DEMASK(ds, mask, &console);
+  const DataSet ds = variableRateShortSchedule();
+  showScheduleTotals(console, ds);
   EXPECT_EQ(console.readText(23, 10, 10), "         4");
   EXPECT_EQ(console.readText(23, 20, 10), "         3");
 
   Console quiet(std::make_unique<MemoryBackend>());
   DataSet same = variableRateShortSchedule();
   same.nFlowTotal = 4;
-  DEMASK(same, mask, &quiet);
+  showScheduleTotals(quiet, same);
   EXPECT_EQ(quiet.readText(23, 10, 20), std::string(20, ' '));
 }
 
