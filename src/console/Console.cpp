@@ -139,6 +139,7 @@ void Console::fillSurfaceRect(int left, int top, int right, int bottom, Attr att
   const auto colour = static_cast<std::uint8_t>((attr >> 4) & 0x07);
   for (int r = top; r <= bottom; ++r) {
     const int y0 = physicalRow(r) * h;
+    surface_->eraseTexts(left * w, y0, (right + 1) * w, y0 + h);
     for (int y = y0; y < y0 + h; ++y)
       for (int x = left * w; x < (right + 1) * w; ++x) surface_->setPixel(x, y, colour);
   }
@@ -148,6 +149,7 @@ void Console::copySurfaceRow(int fromRow, int toRow, int left, int right) {
   if (!surface_) return;
   const int w = cellPixelWidth(), h = cellPixelHeight();
   const int yFrom = physicalRow(fromRow) * h, yTo = physicalRow(toRow) * h;
+  surface_->eraseTexts(left * w, yTo, (right + 1) * w, yTo + h);
   for (int dy = 0; dy < h; ++dy)
     for (int x = left * w; x < (right + 1) * w; ++x)
       surface_->setPixel(x, yTo + dy, surface_->pixel(x, yFrom + dy));

@@ -179,6 +179,49 @@ const StrokeFontTable& strokeFont() {
   return table;
 }
 
+namespace {
+
+// A horizontal or upright text drawn on the graphics screen is also kept in the surface's
+// list of texts (where a terminal writes it as characters). ix, iy: the start of the
+// baseline in pixels (row 0 at the bottom); u: inches of one font grid unit.
+void keepScreenText(DeviceContext& dc, int ix, int iy, float u, std::string_view text, float angle) {
+  const PenDevice& p = dc.pen;
+  const ScreenTarget& t = p.screen;
+  Surface* s = dc.console.surface();
+  if (!s || t.videoMode == 0 || t.videoMode == 2 || t.videoMode == 32000) return;
+  float turn = std::fmod(angle, 360.0f);
+  if (turn < 0) turn += 360.0f;
+  const bool horizontal = turn < 1.0f || turn > 359.0f;
+  const bool vertical = std::fabs(turn - 90.0f) < 1.0f;
+  if (!horizontal && !vertical) return;
+  // Only printable characters; the blanks at either end are no text.
+  std::string chars;
+  for (char ch : text) chars += (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ? ' ' : ch;
+  const std::size_t first = chars.find_first_not_of(' ');
+  if (first == std::string::npos) return;
+  chars = chars.substr(first, chars.find_last_not_of(' ') - first + 1);
+  const float alongPerInch = horizontal ? t.pixelsPerInchX : t.pixelsPerInchY;
+  const float acrossPerInch = horizontal ? t.pixelsPerInchY : t.pixelsPerInchX;
+  auto pixels = [](float v) { return std::fabs(v) < 1.0e6f ? static_cast<int>(std::lround(v)) : 0; };
+  SurfaceText st;
+  st.advance = std::max(1, pixels(6.0f * u * alongPerInch));
+  st.height = std::max(1, pixels(7.0f * u * acrossPerInch));
+  st.descent = std::max(0, pixels(2.0f * u * acrossPerInch));
+  st.vertical = vertical;
+  const int skipped = st.advance * static_cast<int>(first);
+  st.x = horizontal ? ix + skipped : ix;
+  st.y = t.screenMaxY - (horizontal ? iy : iy + skipped);
+  st.colour = static_cast<std::uint8_t>(t.colourScreen ? p.currentColour : 15);
+  st.text = std::move(chars);
+  if (p.penErase || st.colour == 0) {
+    s->eraseTexts(st.left(), st.top(), st.right(), st.bottom());
+    return;
+  }
+  s->addText(std::move(st), p.penXor ? PixelMode::Xor : PixelMode::Set);
+}
+
+}  // namespace
+
 void SYMBLI(DeviceContext& dc, float x, float y, float height, std::string_view text,
             float angle, int n) {
   PenDevice& p = dc.pen;
@@ -213,6 +256,7 @@ void SYMBLI(DeviceContext& dc, float x, float y, float height, std::string_view 
   auto row = [&](float py) { return toPixel(py, p.originY, t.pixelsPerInchY, t.screenMaxY); };
 
   PLOTI(dc, column(x), row(y), n == -2 ? pen::Draw : pen::Move);
+  if (n > 0) keepScreenText(dc, column(x), row(y), u, text.substr(0, static_cast<std::size_t>(count)), angle);
 
   // The lowering of the descending letters, in pixels (a shift beyond any screen, or one
   // that is not a number, is none).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -142,14 +143,53 @@ std::string_view terminalGraphicsName(TerminalGraphics g) {
   return "symbols";
 }
 
-std::vector<SymbolCell> renderSurfaceAsSymbols(const Surface& s, int cols, int rows) {
+std::vector<PlacedChar> placeSurfaceTexts(const Surface& s, int cols, int rows) {
+  std::vector<PlacedChar> out;
+  if (cols <= 0 || rows <= 0 || s.width() <= 0 || s.height() <= 0) return out;
+  // The cell that holds a pixel column or row.
+  auto cellOf = [](double pixel, int pixels, int cells) {
+    return static_cast<int>(std::floor(pixel * cells / pixels));
+  };
+  for (const SurfaceText& t : s.texts()) {
+    const int n = static_cast<int>(t.text.size());
+    // The centre of the text's box decides where its characters stand.
+    // (the descending letters' part of it left out).
+    const int across = t.vertical ? 0 : t.descent, sideways = t.vertical ? t.descent : 0;
+    const double cx = 0.5 * (t.left() + t.right() - sideways), cy = 0.5 * (t.top() + t.bottom() - across);
+    int row = cellOf(cy, s.height(), rows), col = cellOf(cx, s.width(), cols);
+    if (t.vertical) {
+      row = std::clamp(row - (n - 1) / 2, 0, std::max(0, rows - n));
+      col = std::clamp(col, 0, cols - 1);
+    } else {
+      col = std::clamp(col - (n - 1) / 2, 0, std::max(0, cols - n));
+      row = std::clamp(row, 0, rows - 1);
+    }
+    for (int i = 0; i < n; ++i) {
+      PlacedChar c;
+      c.row = t.vertical ? row + i : row;
+      c.col = t.vertical ? col : col + i;
+      if (c.row >= rows || c.col >= cols) break;
+      c.ch = t.text[static_cast<std::size_t>(i)];
+      c.colour = t.colour & 0x0F;
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::vector<SymbolCell> renderSurfaceAsSymbols(const Surface& surface, int cols, int rows) {
   std::vector<SymbolCell> cells;
   if (cols <= 0 || rows <= 0) return cells;
   cells.resize(static_cast<std::size_t>(cols) * rows);
-  if (s.width() <= 0 || s.height() <= 0) {
+  if (surface.width() <= 0 || surface.height() <= 0) {
     for (auto& c : cells) c.utf8 = " ";
     return cells;
   }
+  // The strokes of the kept texts are left out; their characters come in below.
+  Surface s = surface;
+  for (const SurfaceText& t : surface.texts())
+    for (int y = t.top(); y < t.bottom(); ++y)
+      for (int x = t.left(); x < t.right(); ++x) s.setPixel(x, y, 0);
   const int w = cols * 2, h = rows * 4;  // the braille dots
   const std::vector<std::uint8_t> dots = reducedIndices(s, w, h);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4, 255);
@@ -189,6 +229,12 @@ std::vector<SymbolCell> renderSurfaceAsSymbols(const Surface& s, int cols, int r
       // A blank braille cell is a blank.
       if (u == 0x2800) cell.utf8 = " ";
     }
+  for (const PlacedChar& c : placeSurfaceTexts(surface, cols, rows)) {
+    SymbolCell& cell = cells[static_cast<std::size_t>(c.row) * cols + c.col];
+    cell.utf8 = std::string(1, c.ch);
+    cell.fg = c.colour;
+    cell.bg = 0;
+  }
   return cells;
 }
 

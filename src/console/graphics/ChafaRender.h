@@ -40,8 +40,21 @@ struct SymbolCell {
   int fg = 15, bg = 0;
 };
 
-// The surface as cols x rows cells (row by row) of braille symbols.
+// The surface as cols x rows cells (row by row) of braille symbols. The texts the surface
+// keeps are written as characters, one a cell, in the cells nearest their place (a vertical
+// text top to bottom, one character a row), and their pixels are left out of the braille:
+// at a few dots a character the strokes would be blobs.
 std::vector<SymbolCell> renderSurfaceAsSymbols(const Surface& s, int cols, int rows);
+
+// One character of a kept text placed on a cols x rows terminal.
+struct PlacedChar {
+  int row = 0, col = 0;
+  char ch = ' ';
+  int colour = 15;  // palette index
+};
+// The characters of the surface's texts on a cols x rows terminal: each text centred on
+// its place, kept inside the terminal.
+std::vector<PlacedChar> placeSurfaceTexts(const Surface& s, int cols, int rows);
 
 // The surface as one image in the terminal's graphics protocol, filling cols x rows cells of
 // cellWidth x cellHeight pixels from the cursor position. Empty for Symbols.
