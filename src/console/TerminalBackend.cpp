@@ -500,8 +500,9 @@ struct TerminalBackend::Impl {
 namespace {
 
 // The terminal's answer to the primary device attributes query (ESC [ c), waited for up to
-// 300 ms; empty when none came. Asked before curses takes the terminal.
-std::string askDeviceAttributes() {
+// 300 ms; empty when none came. Asked before curses takes the terminal. Whatever else came
+// in meanwhile is what the user typed ahead: it goes to typedAhead, for curses to read.
+std::string askDeviceAttributes(std::string& typedAhead) {
   struct termios saved {};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return {};
   struct termios raw = saved;
@@ -526,18 +527,25 @@ std::string askDeviceAttributes() {
     }
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  return answer;
+  if (const auto at = answer.find("\x1b[?"); at != std::string::npos) {
+    if (const auto end = answer.find('c', at); end != std::string::npos) {
+      typedAhead = answer.substr(0, at) + answer.substr(end + 1);
+      return answer.substr(at, end + 1 - at);
+    }
+  }
+  typedAhead = answer;
+  return {};
 }
 
 // How this terminal shows pixels: from its environment, and for an xterm (whose TERM does not
 // tell whether it runs as a VT340) from its answer to the device attributes query.
-TerminalGraphics terminalGraphics() {
+TerminalGraphics terminalGraphics(std::string& typedAhead) {
   const std::vector<std::string> env = processEnvironment();
   TerminalGraphics g = detectTerminalGraphics(env);
   const char* term = std::getenv("TERM");
   const bool overridden = std::getenv("VELDO_TERMINAL_GRAPHICS") != nullptr;
   if (g == TerminalGraphics::Symbols && !overridden && term && std::string_view(term).rfind("xterm", 0) == 0 &&
-      !std::getenv("TERM_PROGRAM") && deviceAttributesListSixels(askDeviceAttributes()))
+      !std::getenv("TERM_PROGRAM") && deviceAttributesListSixels(askDeviceAttributes(typedAhead)))
     g = TerminalGraphics::Sixels;
   return g;
 }
@@ -553,7 +561,8 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   // Without Chafa the plots are drawn in blocks (see drawGraphics).
   std::string noChafa;
   impl_->chafa = loadChafa(noChafa) != nullptr;
-  impl_->graphics = impl_->chafa ? terminalGraphics() : TerminalGraphics::Symbols;
+  std::string typedAhead;
+  impl_->graphics = impl_->chafa ? terminalGraphics(typedAhead) : TerminalGraphics::Symbols;
   set_escdelay(25);
   impl_->screen = newterm(nullptr, stdout, stdin);
   if (impl_->screen == nullptr) throw std::runtime_error("this terminal type is not known to curses");
@@ -572,6 +581,9 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   meta(stdscr, TRUE);
   impl_->initColours();
   impl_->tooSmall = LINES < kRows || COLS < kCols;
+  // Keys typed while the terminal was asked what it is are read first, in their order
+  // (curses takes back the last one pushed first).
+  for (auto it = typedAhead.rbegin(); it != typedAhead.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
 
 }
 

@@ -132,6 +132,31 @@ TEST(TerminalBackend, TerminalKeysBecomePcKeys) {
   close(c.master);
 }
 
+// An xterm is asked at start-up whether it draws sixels; keys the user types while it
+// answers are the program's first keys, not thrown away with the answer.
+TEST(TerminalBackend, KeysTypedWhileTheTerminalAnswersAreKept) {
+  Child c = startOnPty(30, 100, [&](int out) {
+    unsetenv("TERM_PROGRAM");
+    unsetenv("VELDO_TERMINAL_GRAPHICS");
+    Console con(makeTerminalBackend());
+    con.writeText(0, 0, "READY");
+    std::string got;
+    for (int i = 0; i < 3; ++i) got += keyName(con.waitKey()) + ",";
+    report(out, got);
+  });
+  // Without Chafa nothing is asked and the keys simply come as typed.
+  drainUntil(c, "\x1b[c", 3000);
+  const std::string typed = "a\x1b[?62;4cb";
+  ASSERT_EQ(write(c.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  drainUntil(c, "READY", 10000);
+  ASSERT_EQ(write(c.master, "z", 1), 1);
+  std::string got;
+  finish(c, got);
+  EXPECT_EQ(got, keyName(keyForChar('a')) + "," + keyName(keyForChar('b')) + "," +
+                     keyName(keyForChar('z')) + ",");
+  close(c.master);
+}
+
 TEST(TerminalBackend, ASignalGivesTheTerminalBackFirst) {
   Child c = startOnPty(30, 100, [&](int out) {
     Console con(makeTerminalBackend());
