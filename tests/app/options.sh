@@ -32,4 +32,11 @@ grep -qi 'nope' err || fail "the unknown key name is not named"
 printf 'm\nYxx\nEXIT\nY' > keys
 "$veldo" --command --script keys > out 2> err || fail "--command run failed"
 grep -qF " COMMAND?" out || fail "no COMMAND? prompt with --command"
+
+# A scripted run loads neither the window library nor the terminal picture library (they
+# are loaded at run time by the front ends that draw with them); the dynamic loader names
+# every library it opens, at start-up or later.
+LD_DEBUG=files "$veldo" --command --script keys > out 2> loads || fail "--command run with LD_DEBUG failed"
+grep -q 'libc\.so' loads || fail "the dynamic loader named no libraries"
+! grep -qE 'libchafa|libglib|libSDL2' loads || fail "a scripted run loaded Chafa, GLib or SDL2"
 echo ok
