@@ -286,7 +286,9 @@ LoopEntry readCommand(RunState& rs, const CommandRegistry& registry) {
   rs.console.writeLine(" DATA SET " + ds.dataSetName.trimmed() + " READ FROM " + name + " (" +
                        std::to_string(ds.nPointsTotal) + " POINTS)");
   // What the table gave and what READ assumed, each on a line of its own.
-  for (const std::string& note : r.notes) rs.console.writeLine(" " + note);
+  // A note longer than the line after the console's blank is cut where it would wrap.
+  for (const std::string& note : r.notes)
+    rs.console.writeLine(" " + (note.size() > 78 ? note.substr(0, 75) + "..." : note));
   if (r.plainTable) {
     // A bare table describes little of the test: the description form follows.
     if (const CommandHandler* h = registry.find("EDIT DATA PARAMETERS")) {

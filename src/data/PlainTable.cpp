@@ -157,11 +157,8 @@ bool isKeyLine(std::string_view l, std::string& key, std::string_view& value) {
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
-// A note no wider than the screen's line (the console puts one blank before it).
-std::string fit(std::string s) {
-  if (s.size() > 78) s = s.substr(0, 75) + "...";
-  return s;
-}
+// A note kept whole: READ cuts it to its screen line, other programs take all of it.
+std::string fit(std::string s) { return s; }
 
 std::string unitWord(UnitTable t, int code) {
   std::string n(unitName(t, code));

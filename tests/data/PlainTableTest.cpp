@@ -332,3 +332,25 @@ TEST(StartingValues, StraightLineOfLateDrawdownsInTheDataSetsUnits) {
 
 }  // namespace
 }  // namespace veldo
+
+namespace veldo {
+namespace {
+
+// A note longer than a screen line stays whole for the programs that read tables (READ
+// cuts it only where it shows it).
+TEST(PlainTableRead, ALongNoteIsKeptWhole) {
+  DataSet out;
+  RunFlags f;
+  const TextReadResult r = readText(
+      "elapsed time since the pump was started,level below the top of the casing\n"
+      "1,0.1\n2,0.2\n5,0.35\n",
+      out, f);
+  ASSERT_TRUE(r.ok);
+  ASSERT_FALSE(r.notes.empty());
+  EXPECT_EQ(r.notes[0],
+            "TITLES NOT KNOWN: \"elapsed time since the pump was started\" TAKEN AS TIME, "
+            "\"level below the top of the casing\" AS DRAWDOWN");
+}
+
+}  // namespace
+}  // namespace veldo
