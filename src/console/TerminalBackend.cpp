@@ -305,9 +305,12 @@ struct TerminalBackend::Impl {
           put(row, col, decodeUtf8(c.utf8), c.fg & 15, c.bg & 15, false);
         }
     } else {
-      renderSurfaceAsBlocks(s, LINES, COLS, [&](int row, int col, const std::string& utf8, int fg, int bg) {
+      renderSurfaceAsBlocks(surfaceWithoutTexts(s), LINES, COLS, [&](int row, int col, const std::string& utf8, int fg, int bg) {
         put(row, col, decodeUtf8(utf8), fg & 15, bg & 15, false);
       });
+      // The plot's own texts as characters where their strokes are left out, as in braille.
+      for (const PlacedChar& c : placeSurfaceTexts(s, COLS, LINES))
+        put(c.row, c.col, static_cast<char32_t>(static_cast<unsigned char>(c.ch)), c.colour & 15, 0, false);
     }
     // The text where its row and column fall on the larger terminal, one character a cell
     // so that axis texts stay readable.

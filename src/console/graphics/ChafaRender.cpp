@@ -177,6 +177,14 @@ std::vector<PlacedChar> placeSurfaceTexts(const Surface& s, int cols, int rows) 
   return out;
 }
 
+Surface surfaceWithoutTexts(const Surface& s) {
+  Surface out = s;
+  for (const SurfaceText& t : s.texts())
+    for (int y = t.top(); y < t.bottom(); ++y)
+      for (int x = t.left(); x < t.right(); ++x) out.setPixel(x, y, 0);
+  return out;
+}
+
 std::vector<SymbolCell> renderSurfaceAsSymbols(const Surface& surface, int cols, int rows) {
   std::vector<SymbolCell> cells;
   if (cols <= 0 || rows <= 0) return cells;
@@ -186,10 +194,7 @@ std::vector<SymbolCell> renderSurfaceAsSymbols(const Surface& surface, int cols,
     return cells;
   }
   // The strokes of the kept texts are left out; their characters come in below.
-  Surface s = surface;
-  for (const SurfaceText& t : surface.texts())
-    for (int y = t.top(); y < t.bottom(); ++y)
-      for (int x = t.left(); x < t.right(); ++x) s.setPixel(x, y, 0);
+  const Surface s = surfaceWithoutTexts(surface);
   const int w = cols * 2, h = rows * 4;  // the braille dots
   const std::vector<std::uint8_t> dots = reducedIndices(s, w, h);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4, 255);

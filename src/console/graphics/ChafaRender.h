@@ -55,6 +55,8 @@ struct PlacedChar {
 // The characters of the surface's texts on a cols x rows terminal: each text centred on
 // its place, kept inside the terminal.
 std::vector<PlacedChar> placeSurfaceTexts(const Surface& s, int cols, int rows);
+// The surface with the pixels of its kept texts taken out (where their characters go).
+Surface surfaceWithoutTexts(const Surface& s);
 
 // The surface as one image in the terminal's graphics protocol, filling cols x rows cells of
 // cellWidth x cellHeight pixels from the cursor position. Empty for Symbols.
