@@ -5,17 +5,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <istream>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "data/DataSetOps.h"
+#include "data/DataSetTextKeys.h"
 #include "data/PlainTable.h"
-#include "data/PlateLimits.h"
 #include "data/Units.h"
 
 namespace veldo {
@@ -74,13 +74,6 @@ std::string unitNames(const DataSet& ds) {
   return s;
 }
 
-std::string words(std::initializer_list<std::pair<bool, const char*>> flags) {
-  std::string s;
-  for (auto [on, w] : flags)
-    if (on) s += (s.empty() ? "" : " ") + std::string(w);
-  return s;
-}
-
 // The last index (1-based) of a non-zero value in the first n of a, at least from.
 template <std::size_t N>
 int lastUsed(const std::array<float, N>& a, int from) {
@@ -89,6 +82,105 @@ int lastUsed(const std::array<float, N>& a, int from) {
     if (a[static_cast<std::size_t>(i)] != 0.0f) last = i + 1;
   return last;
 }
+
+// Writes the line of each key (trailing blanks are taken off afterwards).
+class TextWriter {
+ public:
+  explicit TextWriter(std::ostream& out) : out_(out) {}
+
+  void format(std::string_view k) { line(k, kFormatName); }
+  template <std::size_t N>
+  void text(std::string_view k, const FixedText<N>& f) { line(k, escape(f.view())); }
+  void testCode(std::string_view k, const FixedText<4>& f) { text(k, f); }
+  void modelCode(std::string_view k, const FixedText<4>& f) { text(k, f); }
+  void integer(std::string_view k, std::int16_t v, int, int, const char*) { line(k, std::to_string(v)); }
+  void units(std::string_view k, const DataSet& ds) { line(k, unitNames(ds)); }
+  template <class... T>
+  void numbers(std::string_view k, const T&... v) {
+    std::string s;
+    ((s += (s.empty() ? "" : " ") + num(static_cast<float>(v))), ...);
+    line(k, s);
+  }
+  // count: the values written; the bounds are the reader's.
+  template <std::size_t N>
+  void list(std::string_view k, const std::array<float, N>& a, int count, std::size_t, std::size_t) {
+    line(k, nums(std::span(a.data(), static_cast<std::size_t>(count))));
+  }
+  void fixed(std::string_view k, const std::array<bool, kFixedFlags>& f) {
+    std::string s;
+    for (std::size_t i = 0; i < f.size(); ++i)
+      if (f[i]) s += (s.empty() ? "" : " ") + std::to_string(i + 1);
+    line(k, s);
+  }
+  template <class... B>
+  void words(std::string_view k, bool, FlagWord<B>... w) {
+    std::string s;
+    ((s += w.on ? (s.empty() ? "" : " ") + std::string(w.word) : std::string()), ...);
+    line(k, s);
+  }
+  // One line for each of the 2n equivalent models: its number, then its n parameters.
+  void eqModels(std::string_view k, const decltype(DataSet::eqModel)& eq, int n) {
+    for (int m = 0; m < 2 * n; ++m)
+      line(k, std::to_string(m + 1) + " " +
+                  nums(std::span(eq[static_cast<std::size_t>(m)].data(), static_cast<std::size_t>(n))));
+  }
+  template <class P>
+  void require(std::string_view, P&&, const char*) {}
+  // Counts are kept within the tables (a data set in memory always is).
+  void counts(std::string_view k, std::int16_t active, std::int16_t total, int max) {
+    const int t = std::clamp<int>(total, 0, max);
+    line(k, std::to_string(std::clamp<int>(active, 0, t)) + " " + std::to_string(t));
+  }
+  void schedule(std::string_view k, const DataSet& ds) {
+    for (int i = 0; i < flowCount(ds); ++i)
+      line(k, num(ds.flowTime[static_cast<std::size_t>(i)]) + " " +
+                  num(ds.flowRate[static_cast<std::size_t>(i)]));
+  }
+  // Values beyond the counts mean nothing, but they are stored: carried so that the data
+  // set saved again is the same to the byte.
+  void spareFlows(std::string_view k, const DataSet& ds) {
+    const int nf = flowCount(ds);
+    for (int i = nf; i < std::max(lastUsed(ds.flowTime, nf), lastUsed(ds.flowRate, nf)); ++i)
+      line(k, std::to_string(i + 1) + " " + num(ds.flowTime[static_cast<std::size_t>(i)]) + " " +
+                  num(ds.flowRate[static_cast<std::size_t>(i)]));
+  }
+  void sparePoints(std::string_view k, const DataSet& ds) {
+    const int np = std::clamp<int>(ds.nPointsTotal, 0, kMaxPoints);
+    const int end = std::max({lastUsed(ds.obsTime, np), lastUsed(ds.obsDrawdown, np),
+                              lastUsed(ds.calcDrawdown, np)});
+    for (int i = np; i < end; ++i) {
+      const auto s = static_cast<std::size_t>(i);
+      line(k, std::to_string(i + 1) + " " + num(ds.obsTime[s]) + " " + num(ds.obsDrawdown[s]) +
+                  " " + num(ds.calcDrawdown[s]));
+    }
+  }
+
+ private:
+  static int flowCount(const DataSet& ds) { return std::clamp<int>(ds.nFlowTotal, 0, kMaxFlow); }
+  void line(std::string_view k, std::string_view v) { out_ << k << ": " << v << "\n"; }
+  std::ostream& out_;
+};
+
+// The names of the keys, in their written order.
+struct KeyNames {
+  std::vector<std::string_view> keys;
+  template <class... A> void format(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void text(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void testCode(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void modelCode(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void integer(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void units(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void numbers(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void list(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void fixed(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void words(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void eqModels(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void require(A&&...) {}
+  template <class... A> void counts(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void schedule(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void spareFlows(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A> void sparePoints(std::string_view k, A&&...) { keys.push_back(k); }
+};
 
 // --- reading ------------------------------------------------------------------------
 
@@ -142,9 +234,6 @@ class Reader {
 
   int line = 0;
   bool own = false;       // the program's own format
-  bool hasName = false;
-  bool hasTest = false, hasModel = false, hasParams = false, hasPoints = false;
-  bool hasFlowPoints = false;
   int rows = 0;           // observation rows read
   int flowRows = 0;       // schedule entries read
 
@@ -199,7 +288,7 @@ class Reader {
   }
 
   template <std::size_t N>
-  void text(FixedText<N>& field, std::string_view v, std::string_view key) const {
+  void setText(FixedText<N>& field, std::string_view v, std::string_view key) const {
     std::string s = unescape(v, key);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     if (s.size() > N)
@@ -207,7 +296,7 @@ class Reader {
     field.assign(s);
   }
 
-  void units(std::string_view v) {
+  void setUnits(std::string_view v) {
     std::vector<std::string> w = split(v);
     if (w.size() != 9) fail("units: 9 UNIT NAMES EXPECTED, " + std::to_string(w.size()) + " FOUND");
     for (std::size_t i = 0; i < 9; ++i) {
@@ -223,228 +312,134 @@ class Reader {
       ds_.*kUnitCodeFields[i].code = static_cast<std::int16_t>(code);
     }
   }
-
-  bool flagWords(std::string_view v, std::initializer_list<std::pair<const char*, std::function<void()>>> known,
-                 std::string_view key) const {
-    for (const std::string& w : split(v)) {
-      bool found = false;
-      for (const auto& [name, set] : known)
-        if (upper(w) == upper(name)) {
-          set();
-          found = true;
-        }
-      if (!found) fail(std::string(key) + ": UNKNOWN WORD \"" + w + "\"");
-    }
-    return true;
+  // Reads one `key: value` line through the key table (k in lower case).
+  void key(std::string_view k, std::string_view v) {
+    key_ = k;
+    value_ = v;
+    matched_ = false;
+    textKeys(*this, ds_, flags_);
+    if (!matched_) fail("UNKNOWN KEY \"" + std::string(k) + "\"");
+    seen_.insert(std::string(k));
   }
+  bool saw(std::string_view k) const { return seen_.find(k) != seen_.end(); }
 
-  void key(std::string k, std::string_view v) {
-    AxisSettings& ax = ds_.axes;
-    PlotPlate& p = ds_.plate;
-    if (k == "format") {
-      if (std::string_view(upper(std::string(v))) != kFormatName)
-        fail("format: \"" + std::string(v) + "\" IS NOT " + std::string(kFormatName));
-      own = true;
-    } else if (k == "name") {
-      text(ds_.dataSetName, v, k);
-      hasName = !ds_.dataSetName.blank();
-    } else if (k == "test") {
-      std::string t = upper(unescape(v, k));
-      if (t.size() != 4) fail("test: FOUR LETTERS EXPECTED");
-      if (!own)
-        for (std::size_t i = 0; i < 4; ++i)
-          if (kTestCodeRows[i].find(t[i]) == std::string_view::npos)
-            fail("test: LETTER " + std::to_string(i + 1) + " MUST BE ONE OF " +
-                 std::string(kTestCodeRows[i]));
-      ds_.testCode.assign(t);
-      hasTest = true;
-    } else if (k == "model") {
-      std::string m = unescape(v, k);
-      if (!own) m = upper(m);
-      if (m.size() > 4) fail("model: FOUR CHARACTERS EXPECTED");
-      ds_.model.modelCode.assign(m);
-      if (!own && modelNumber(ds_.model.modelCode) == 0)
-        fail("model: \"" + m + "\" IS NOT TH35, HT60, HT64 OR NU75");
-      hasModel = true;
-    } else if (k == "units") {
-      units(v);
-    } else if (k == "rate") {
-      ds_.testRate = real(v, k);
-    } else if (k == "radius") {
-      ds_.obsRadius = real(v, k);
-    } else if (k == "depth") {
-      ds_.wellDepth = real(v, k);
-    } else if (k == "thickness") {
-      ds_.aquiferThickness = real(v, k);
-    } else if (k == "casing-radius") {
-      ds_.casingRadius = real(v, k);
-    } else if (k == "water-table") {
-      ds_.waterTable = real(v, k);
-    } else if (k == "duration") {
-      ds_.pumpDuration = real(v, k);
-    } else if (k == "pump-screen") {
-      auto r = reals(v, 2, 2, k);
-      ds_.pumpScreenTop = r[0];
-      ds_.pumpScreenBottom = r[1];
-    } else if (k == "obs-screen") {
-      auto r = reals(v, 2, 2, k);
-      ds_.obsScreenTop = r[0];
-      ds_.obsScreenBottom = r[1];
-    } else if (k == "spare") {
-      auto r = reals(v, 2, 2, k);
-      ds_.screenSpare = {r[0], r[1]};
-    } else if (k == "client") {
-      text(ds_.client, v, k);
-    } else if (k == "location") {
-      text(ds_.location, v, k);
-    } else if (k == "county") {
-      text(ds_.county, v, k);
-    } else if (k == "well") {
-      text(ds_.obsWellNo, v, k);
-    } else if (k == "project") {
-      text(ds_.project, v, k);
-    } else if (k == "date") {
-      text(ds_.testDate, v, k);
-    } else if (k == "aquifer") {
-      text(ds_.aquiferName, v, k);
-    } else if (k == "pumping-well") {
-      text(ds_.pumpWellNo, v, k);
-    } else if (k == "parameters") {
-      int n = ints(v, 1, k)[0];
-      if (n < 0 || n > kMaxModelParams) fail("parameters: 0 TO 4 EXPECTED");
-      ds_.model.nParams = static_cast<std::int16_t>(n);
-      hasParams = true;
-    } else if (k == "param") {
-      auto r = reals(v, 1, kParamSlots - 1, k);
-      std::copy(r.begin(), r.end(), ds_.model.param.begin());
-    } else if (k == "fixed") {
-      for (const std::string& w : split(v)) {
-        int slot = 0;
-        if (!parseInt(w, slot) || slot < 1 || slot > kFixedFlags)
-          fail("fixed: \"" + w + "\" IS NOT A SLOT 1 TO 18");
-        ds_.model.paramFixed[static_cast<std::size_t>(slot - 1)] = true;
-      }
-    } else if (k == "results") {
-      flagWords(v,
-                {{"computed", [&] { flags_.modelComputed = true; }},
-                 {"resolution", [&] { flags_.resolutionValid = true; }},
-                 {"equivalence", [&] { flags_.equivalenceValid = true; }},
-                 {"submitted", [&] { flags_.submitted = true; }},
-                 {"equivalence-requested", [&] { flags_.equivRequested = true; }}},
-                k);
-    } else if (k == "fit-error") {
-      auto r = reals(v, 2, 2, k);
-      ds_.fitError = r[0];
-      ds_.fitErrorPercent = r[1];
-    } else if (k == "resolution") {
-      auto r = reals(v, 0, 10, k);
-      std::copy(r.begin(), r.end(), ds_.resolution.begin());
-    } else if (k == "param-low" || k == "param-high") {
-      auto r = reals(v, 0, kMaxModelParams, k);
-      std::copy(r.begin(), r.end(), (k == "param-low" ? ds_.paramLow : ds_.paramHigh).begin());
-    } else if (k == "eq-model") {
-      auto r = reals(v, 2, kMaxModelParams + 1, k);
-      int m = 0;
-      if (!wholeNumber(r[0], 1, 2 * kMaxModelParams, m))
-        fail("eq-model: MODEL NUMBER 1 TO 8 EXPECTED FIRST");
-      std::copy(r.begin() + 1, r.end(), ds_.eqModel[static_cast<std::size_t>(m - 1)].begin());
-    } else if (k == "eq-error") {
-      auto r = reals(v, 0, 2 * kMaxModelParams, k);
-      std::copy(r.begin(), r.end(), ds_.eqModelError.begin());
-    } else if (k == "plate") {
-      auto r = reals(v, 17, 17, k);
-      float* f[17] = {&p.borderLeft, &p.borderRight, &p.borderBottom, &p.borderTop, &p.dataLeft,
-                      &p.dataRight, &p.flowBottom, &p.flowTop, &p.dataBottom, &p.dataTop,
-                      &p.modelLeft, &p.modelRight, &p.modelBottom, &p.modelTop,
-                      &p.titleBlockSize, &p.shrinkFactor, &p.borderSpacing};
-      for (int i = 0; i < 17; ++i) *f[i] = r[static_cast<std::size_t>(i)];
-      if (!plateWithinLimits(p)) fail("plate: VALUES BEYOND THE PLATE LIMITS");
-    } else if (k == "plate-lines") {
-      const int lines = ints(v, 1, k)[0];
-      if (lines < 0 || lines > kMaxBorderLines) fail("plate-lines: BEYOND THE PLATE LIMITS (0 TO 9)");
-      p.borderLines = static_cast<std::int16_t>(lines);
-    } else if (k == "plate-label") {
-      text(p.plateLabel, v, k);
-    } else if (k == "plate-flags") {
-      p.labelPlate = p.draftCopy = p.plotEquivalent = false;
-      flagWords(v,
-                {{"label", [&] { p.labelPlate = true; }},
-                 {"draft", [&] { p.draftCopy = true; }},
-                 {"equivalent", [&] { p.plotEquivalent = true; }}},
-                k);
-    } else if (k == "axes") {
-      auto r = reals(v, 10, 10, k);
-      ax.xDivSize = r[0];
-      ax.yDivSize = r[1];
-      ax.xDivCount = toInt16(r[2], k);
-      ax.yDivCount = toInt16(r[3], k);
-      ax.xStart = r[4];
-      ax.yStart = r[5];
-      ax.xStep = r[6];
-      ax.yStep = r[7];
-      ax.xMinorCount = toInt16(r[8], k);
-      ax.yMinorCount = toInt16(r[9], k);
-    } else if (k == "axes-flags") {
-      ax.xLog = ax.yLog = ax.yDown = ax.manualScale = false;
-      flagWords(v,
-                {{"x-log", [&] { ax.xLog = true; }},
-                 {"y-log", [&] { ax.yLog = true; }},
-                 {"y-down", [&] { ax.yDown = true; }},
-                 {"manual", [&] { ax.manualScale = true; }}},
-                k);
-    } else if (k == "flow-axis") {
-      auto r = reals(v, 5, 5, k);
-      ax.altYDivSize = r[0];
-      ax.altYDivCount = toInt16(r[1], k);
-      ax.altYStart = r[2];
-      ax.altYStep = r[3];
-      ax.altYMinorCount = toInt16(r[4], k);
-    } else if (k == "flow-axis-flags") {
-      ax.altYLog = ax.altYDown = false;
-      flagWords(v, {{"log", [&] { ax.altYLog = true; }}, {"down", [&] { ax.altYDown = true; }}}, k);
-    } else if (k == "reserved") {
-      auto r = reals(v, 2, 2, k);
-      ds_.reservedReal = r[0];
-      int byte = 0;
-      if (!wholeNumber(r[1], 0, 255, byte)) fail("reserved: THE BYTE MUST BE 0 TO 255");
-      ds_.reservedByte = static_cast<std::uint8_t>(byte);
-    } else if (k == "points") {
-      auto n = ints(v, 2, k);
-      if (n[0] < 0 || n[0] > n[1] || n[1] > kMaxPoints)
-        fail("points: 0 <= ACTIVE <= TOTAL <= 60 EXPECTED");
-      ds_.nPoints = static_cast<std::int16_t>(n[0]);
-      ds_.nPointsTotal = static_cast<std::int16_t>(n[1]);
-      hasPoints = true;
-    } else if (k == "flow-points") {
-      auto n = ints(v, 2, k);
-      if (n[0] < 0 || n[0] > n[1] || n[1] > kMaxFlow)
-        fail("flow-points: 0 <= ACTIVE <= TOTAL <= 60 EXPECTED");
-      ds_.nFlow = static_cast<std::int16_t>(n[0]);
-      ds_.nFlowTotal = static_cast<std::int16_t>(n[1]);
-      hasFlowPoints = true;
-    } else if (k == "schedule") {
-      auto r = reals(v, 2, 2, k);
-      if (flowRows >= kMaxFlow) fail("schedule: MORE THAN 60 RATE CHANGES");
-      auto i = static_cast<std::size_t>(flowRows++);
-      ds_.flowTime[i] = r[0];
-      ds_.flowRate[i] = r[1];
-    } else if (k == "spare-point" || k == "spare-flow") {
-      const bool pt = k == "spare-point";
-      auto r = reals(v, pt ? 4 : 3, pt ? 4 : 3, k);
-      int i = 0;
-      if (!wholeNumber(r[0], 1, 60, i)) fail(k + ": INDEX 1 TO 60 EXPECTED FIRST");
-      auto s = static_cast<std::size_t>(i - 1);
-      if (pt) {
-        ds_.obsTime[s] = r[1];
-        ds_.obsDrawdown[s] = r[2];
-        ds_.calcDrawdown[s] = r[3];
-      } else {
-        ds_.flowTime[s] = r[1];
-        ds_.flowRate[s] = r[2];
-      }
-    } else {
-      fail("UNKNOWN KEY \"" + k + "\"");
+  // The entries of the key table: each acts only when the line is its key.
+  void format(std::string_view k) {
+    if (!at(k)) return;
+    if (std::string_view(upper(std::string(value_))) != kFormatName)
+      fail("format: \"" + std::string(value_) + "\" IS NOT " + std::string(kFormatName));
+    own = true;
+  }
+  template <std::size_t N>
+  void text(std::string_view k, FixedText<N>& f) {
+    if (at(k)) setText(f, value_, k);
+  }
+  // Letters are checked in a plain table's header; the own format carries what was stored.
+  void testCode(std::string_view k, FixedText<4>& f) {
+    if (!at(k)) return;
+    std::string t = upper(unescape(value_, k));
+    if (t.size() != 4) fail("test: FOUR LETTERS EXPECTED");
+    if (!own)
+      for (std::size_t i = 0; i < 4; ++i)
+        if (kTestCodeRows[i].find(t[i]) == std::string_view::npos)
+          fail("test: LETTER " + std::to_string(i + 1) + " MUST BE ONE OF " +
+               std::string(kTestCodeRows[i]));
+    f.assign(t);
+  }
+  void modelCode(std::string_view k, FixedText<4>& f) {
+    if (!at(k)) return;
+    std::string m = unescape(value_, k);
+    if (!own) m = upper(m);
+    if (m.size() > 4) fail("model: FOUR CHARACTERS EXPECTED");
+    f.assign(m);
+    if (!own && modelNumber(f) == 0) fail("model: \"" + m + "\" IS NOT TH35, HT60, HT64 OR NU75");
+  }
+  void integer(std::string_view k, std::int16_t& f, int lo, int hi, const char* range) {
+    if (!at(k)) return;
+    const int x = ints(value_, 1, k)[0];
+    if (x < lo || x > hi) fail(std::string(k) + ": " + range);
+    f = static_cast<std::int16_t>(x);
+  }
+  void units(std::string_view k, DataSet&) {
+    if (at(k)) setUnits(value_);
+  }
+  template <class... T>
+  void numbers(std::string_view k, T&... f) {
+    if (!at(k)) return;
+    const std::vector<float> r = reals(value_, sizeof...(T), sizeof...(T), k);
+    std::size_t i = 0;
+    (put(f, r[i++], k), ...);
+  }
+  template <std::size_t N>
+  void list(std::string_view k, std::array<float, N>& a, int, std::size_t lo, std::size_t hi) {
+    if (!at(k)) return;
+    const std::vector<float> r = reals(value_, lo, hi, k);
+    std::copy(r.begin(), r.end(), a.begin());
+  }
+  void fixed(std::string_view k, std::array<bool, kFixedFlags>& f) {
+    if (!at(k)) return;
+    for (const std::string& w : split(value_)) {
+      int slot = 0;
+      if (!parseInt(w, slot) || slot < 1 || slot > kFixedFlags)
+        fail("fixed: \"" + w + "\" IS NOT A SLOT 1 TO 18");
+      f[static_cast<std::size_t>(slot - 1)] = true;
     }
+  }
+  // reset: the words left off are flags off (else they stay as they are).
+  template <class... B>
+  void words(std::string_view k, bool reset, FlagWord<B>... w) {
+    if (!at(k)) return;
+    if (reset) ((w.on = false), ...);
+    for (const std::string& word : split(value_)) {
+      const std::string u = upper(word);
+      bool found = false;
+      ((u == upper(w.word) ? (w.on = true, found = true) : false), ...);
+      if (!found) fail(std::string(k) + ": UNKNOWN WORD \"" + word + "\"");
+    }
+  }
+  void eqModels(std::string_view k, decltype(DataSet::eqModel)& eq, int) {
+    if (!at(k)) return;
+    const std::vector<float> r = reals(value_, 2, kMaxModelParams + 1, k);
+    int m = 0;
+    if (!wholeNumber(r[0], 1, 2 * kMaxModelParams, m)) fail("eq-model: MODEL NUMBER 1 TO 8 EXPECTED FIRST");
+    std::copy(r.begin() + 1, r.end(), eq[static_cast<std::size_t>(m - 1)].begin());
+  }
+  // A check of the values the line of key k has just set.
+  template <class P>
+  void require(std::string_view k, P&& holds, const char* what) {
+    if (k == key_ && !holds()) fail(std::string(k) + ": " + what);
+  }
+  void counts(std::string_view k, std::int16_t& active, std::int16_t& total, int max) {
+    if (!at(k)) return;
+    const std::vector<int> n = ints(value_, 2, k);
+    if (n[0] < 0 || n[0] > n[1] || n[1] > max)
+      fail(std::string(k) + ": 0 <= ACTIVE <= TOTAL <= " + std::to_string(max) + " EXPECTED");
+    active = static_cast<std::int16_t>(n[0]);
+    total = static_cast<std::int16_t>(n[1]);
+  }
+  // Each line is the next rate change.
+  void schedule(std::string_view k, DataSet& ds) {
+    if (!at(k)) return;
+    const std::vector<float> r = reals(value_, 2, 2, k);
+    if (flowRows >= kMaxFlow) fail("schedule: MORE THAN 60 RATE CHANGES");
+    auto i = static_cast<std::size_t>(flowRows++);
+    ds.flowTime[i] = r[0];
+    ds.flowRate[i] = r[1];
+  }
+  void spareFlows(std::string_view k, DataSet& ds) {
+    if (!at(k)) return;
+    const std::vector<float> r = reals(value_, 3, 3, k);
+    const std::size_t s = spareIndex(r[0], k);
+    ds.flowTime[s] = r[1];
+    ds.flowRate[s] = r[2];
+  }
+  void sparePoints(std::string_view k, DataSet& ds) {
+    if (!at(k)) return;
+    const std::vector<float> r = reals(value_, 4, 4, k);
+    const std::size_t s = spareIndex(r[0], k);
+    ds.obsTime[s] = r[1];
+    ds.obsDrawdown[s] = r[2];
+    ds.calcDrawdown[s] = r[3];
   }
 
   // A row of the data: time, observation, model value (0 when left off).
@@ -477,6 +472,27 @@ class Reader {
     if (!wholeNumber(f, -32768, 32767, n)) fail(std::string(key) + ": AN INTEGER EXPECTED");
     return static_cast<std::int16_t>(n);
   }
+  bool at(std::string_view k) {
+    if (k != key_) return false;
+    matched_ = true;
+    return true;
+  }
+  void put(float& f, float v, std::string_view) const { f = v; }
+  void put(std::int16_t& f, float v, std::string_view k) const { f = toInt16(v, k); }
+  void put(std::uint8_t& f, float v, std::string_view k) const {
+    int byte = 0;
+    if (!wholeNumber(v, 0, 255, byte)) fail(std::string(k) + ": THE BYTE MUST BE 0 TO 255");
+    f = static_cast<std::uint8_t>(byte);
+  }
+  // The 0-based place of a spare value from its 1-based index written first.
+  std::size_t spareIndex(float f, std::string_view k) const {
+    int i = 0;
+    if (!wholeNumber(f, 1, 60, i)) fail(std::string(k) + ": INDEX 1 TO 60 EXPECTED FIRST");
+    return static_cast<std::size_t>(i - 1);
+  }
+  std::string_view key_, value_;
+  bool matched_ = false;
+  std::set<std::string, std::less<>> seen_;
   DataSet& ds_;
   RunFlags& flags_;
 };
@@ -497,15 +513,6 @@ DataSet emptyDataSet() {
   return ds;
 }
 
-constexpr std::string_view kKeys[] = {
-    "format", "name", "test", "model", "units", "rate", "radius", "depth", "thickness",
-    "casing-radius", "water-table", "duration", "pump-screen", "obs-screen", "spare", "client",
-    "location", "county", "well", "project", "date", "aquifer", "pumping-well", "parameters",
-    "param", "fixed", "results", "fit-error", "resolution", "param-low", "param-high",
-    "eq-model", "eq-error", "plate", "plate-lines", "plate-label", "plate-flags", "axes",
-    "axes-flags", "flow-axis", "flow-axis-flags", "reserved", "points", "flow-points",
-    "schedule", "spare-point", "spare-flow"};
-
 }  // namespace
 
 struct TextHeader::Impl {
@@ -517,7 +524,14 @@ TextHeader::TextHeader(DataSet& ds, RunFlags& flags) : impl_(std::make_unique<Im
 TextHeader::~TextHeader() = default;
 
 bool TextHeader::knows(std::string_view key) {
-  return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+  static const std::vector<std::string_view> keys = [] {
+    KeyNames names;
+    const DataSet ds;
+    const RunFlags flags;
+    textKeys(names, ds, flags);
+    return names.keys;
+  }();
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 std::optional<std::string> TextHeader::apply(const std::string& key, std::string_view value) {
@@ -534,94 +548,10 @@ int TextHeader::scheduleRows() const { return impl_->reader.flowRows; }
 void writeDataSetText(const DataSet& ds, const RunFlags& flags, std::ostream& file) {
   // Lines are made here and written without trailing blanks (an empty value leaves none).
   std::ostringstream out;
-  const int n = std::clamp<int>(ds.model.nParams, 0, kMaxModelParams);
-  const PlotPlate& p = ds.plate;
-  const AxisSettings& ax = ds.axes;
   out << "# VELDO data set: the program's own text format (docs/data-files.md)\n";
-  out << "format: " << kFormatName << "\n";
-  out << "name: " << escape(ds.dataSetName.view()) << "\n";
-  out << "test: " << escape(ds.testCode.view()) << "\n";
-  out << "model: " << escape(ds.model.modelCode.view()) << "\n";
-  out << "parameters: " << ds.model.nParams << "\n";
-  out << "units: " << unitNames(ds) << "\n";
-  out << "rate: " << num(ds.testRate) << "\n";
-  out << "radius: " << num(ds.obsRadius) << "\n";
-  out << "depth: " << num(ds.wellDepth) << "\n";
-  out << "thickness: " << num(ds.aquiferThickness) << "\n";
-  out << "casing-radius: " << num(ds.casingRadius) << "\n";
-  out << "water-table: " << num(ds.waterTable) << "\n";
-  out << "duration: " << num(ds.pumpDuration) << "\n";
-  out << "pump-screen: " << num(ds.pumpScreenTop) << " " << num(ds.pumpScreenBottom) << "\n";
-  out << "obs-screen: " << num(ds.obsScreenTop) << " " << num(ds.obsScreenBottom) << "\n";
-  out << "spare: " << num(ds.screenSpare[0]) << " " << num(ds.screenSpare[1]) << "\n";
-  out << "client: " << escape(ds.client.view()) << "\n";
-  out << "location: " << escape(ds.location.view()) << "\n";
-  out << "county: " << escape(ds.county.view()) << "\n";
-  out << "well: " << escape(ds.obsWellNo.view()) << "\n";
-  out << "project: " << escape(ds.project.view()) << "\n";
-  out << "date: " << escape(ds.testDate.view()) << "\n";
-  out << "aquifer: " << escape(ds.aquiferName.view()) << "\n";
-  out << "pumping-well: " << escape(ds.pumpWellNo.view()) << "\n";
-  out << "param: " << nums(std::span(ds.model.param.data(), kParamSlots - 1)) << "\n";
-  std::string fixed;
-  for (int i = 0; i < kFixedFlags; ++i)
-    if (ds.model.paramFixed[static_cast<std::size_t>(i)]) fixed += " " + std::to_string(i + 1);
-  out << "fixed:" << fixed << "\n";
-  std::string res = words({{flags.modelComputed, "computed"},
-                           {flags.resolutionValid, "resolution"},
-                           {flags.equivalenceValid, "equivalence"},
-                           {flags.submitted, "submitted"},
-                           {flags.equivRequested, "equivalence-requested"}});
-  out << "results:" << (res.empty() ? "" : " " + res) << "\n";
-  out << "fit-error: " << num(ds.fitError) << " " << num(ds.fitErrorPercent) << "\n";
-  out << "resolution: " << nums(std::span(ds.resolution.data(), static_cast<std::size_t>(n * (n + 1) / 2))) << "\n";
-  out << "param-low: " << nums(std::span(ds.paramLow.data(), static_cast<std::size_t>(n))) << "\n";
-  out << "param-high: " << nums(std::span(ds.paramHigh.data(), static_cast<std::size_t>(n))) << "\n";
-  for (int m = 0; m < 2 * n; ++m)
-    out << "eq-model: " << (m + 1) << " "
-        << nums(std::span(ds.eqModel[static_cast<std::size_t>(m)].data(), static_cast<std::size_t>(n))) << "\n";
-  out << "eq-error: " << nums(std::span(ds.eqModelError.data(), static_cast<std::size_t>(2 * n))) << "\n";
-  const float plate[17] = {p.borderLeft, p.borderRight, p.borderBottom, p.borderTop, p.dataLeft,
-                           p.dataRight, p.flowBottom, p.flowTop, p.dataBottom, p.dataTop,
-                           p.modelLeft, p.modelRight, p.modelBottom, p.modelTop,
-                           p.titleBlockSize, p.shrinkFactor, p.borderSpacing};
-  out << "plate: " << nums(plate) << "\n";
-  out << "plate-lines: " << p.borderLines << "\n";
-  out << "plate-label: " << escape(p.plateLabel.view()) << "\n";
-  std::string pf = words({{p.labelPlate, "label"}, {p.draftCopy, "draft"}, {p.plotEquivalent, "equivalent"}});
-  out << "plate-flags:" << (pf.empty() ? "" : " " + pf) << "\n";
-  const float axes[10] = {ax.xDivSize, ax.yDivSize, static_cast<float>(ax.xDivCount),
-                          static_cast<float>(ax.yDivCount), ax.xStart, ax.yStart, ax.xStep,
-                          ax.yStep, static_cast<float>(ax.xMinorCount),
-                          static_cast<float>(ax.yMinorCount)};
-  out << "axes: " << nums(axes) << "\n";
-  std::string af = words({{ax.xLog, "x-log"}, {ax.yLog, "y-log"}, {ax.yDown, "y-down"}, {ax.manualScale, "manual"}});
-  out << "axes-flags:" << (af.empty() ? "" : " " + af) << "\n";
-  const float alt[5] = {ax.altYDivSize, static_cast<float>(ax.altYDivCount), ax.altYStart,
-                        ax.altYStep, static_cast<float>(ax.altYMinorCount)};
-  out << "flow-axis: " << nums(alt) << "\n";
-  std::string ff = words({{ax.altYLog, "log"}, {ax.altYDown, "down"}});
-  out << "flow-axis-flags:" << (ff.empty() ? "" : " " + ff) << "\n";
-  out << "reserved: " << num(ds.reservedReal) << " " << static_cast<int>(ds.reservedByte) << "\n";
-  // Counts are kept within the tables (a data set in memory always is).
+  TextWriter keys(out);
+  textKeys(keys, ds, flags);
   const int np = std::clamp<int>(ds.nPointsTotal, 0, kMaxPoints);
-  const int nf = std::clamp<int>(ds.nFlowTotal, 0, kMaxFlow);
-  out << "flow-points: " << std::clamp<int>(ds.nFlow, 0, nf) << " " << nf << "\n";
-  for (int i = 0; i < nf; ++i)
-    out << "schedule: " << num(ds.flowTime[static_cast<std::size_t>(i)]) << " "
-        << num(ds.flowRate[static_cast<std::size_t>(i)]) << "\n";
-  // Values beyond the counts mean nothing, but they are stored: carried so that the data
-  // set saved again is the same to the byte.
-  for (int i = nf; i < std::max(lastUsed(ds.flowTime, nf), lastUsed(ds.flowRate, nf)); ++i)
-    out << "spare-flow: " << (i + 1) << " " << num(ds.flowTime[static_cast<std::size_t>(i)]) << " "
-        << num(ds.flowRate[static_cast<std::size_t>(i)]) << "\n";
-  for (int i = np; i < std::max({lastUsed(ds.obsTime, np), lastUsed(ds.obsDrawdown, np),
-                                  lastUsed(ds.calcDrawdown, np)});
-       ++i)
-    out << "spare-point: " << (i + 1) << " " << num(ds.obsTime[static_cast<std::size_t>(i)]) << " "
-        << num(ds.obsDrawdown[static_cast<std::size_t>(i)]) << " "
-        << num(ds.calcDrawdown[static_cast<std::size_t>(i)]) << "\n";
-  out << "points: " << std::clamp<int>(ds.nPoints, 0, np) << " " << np << "\n";
   out << "# time, observed drawdown (or flow rate), model value\n";
   out << "data:\n";
   for (int i = 0; i < np; ++i) {
@@ -700,11 +630,11 @@ TextReadResult readDataSetText(std::istream& in, const DataSet& /*base*/, DataSe
     }
     r.line = static_cast<int>(lines.size());
     if (r.rows == 0) r.fail("NO OBSERVATIONS IN THE FILE");
-    if (!r.hasPoints) r.fail("\"points:\" MISSING");
+    if (!r.saw("points")) r.fail("\"points:\" MISSING");
     if (r.rows != ds.nPointsTotal)
       r.fail("\"points:\" SAYS " + std::to_string(ds.nPointsTotal) + " ROWS, " +
              std::to_string(r.rows) + " FOUND");
-    if (r.hasFlowPoints && r.flowRows != ds.nFlowTotal)
+    if (r.saw("flow-points") && r.flowRows != ds.nFlowTotal)
       r.fail("\"flow-points:\" SAYS " + std::to_string(ds.nFlowTotal) + " SCHEDULE LINES, " +
              std::to_string(r.flowRows) + " FOUND");
   } catch (const Fail& f) {
@@ -715,7 +645,7 @@ TextReadResult readDataSetText(std::istream& in, const DataSet& /*base*/, DataSe
   out = ds;
   flagsOut = flags;
   result.ok = true;
-  result.hasName = r.hasName;
+  result.hasName = !ds.dataSetName.blank();
   return result;
 }
 
