@@ -290,6 +290,7 @@ class TableReader {
       fail(firstLine, "THE TITLE LINE HAS " + std::to_string(cells->size()) + " COLUMNS, THIS ROW " +
                           std::to_string(count_) + decimalCommaHint(count_ > cells->size()));
     for (const auto& c : *cells) titles_.push_back(classify(c));
+    bool elapsedChosen = false;
     for (std::size_t k = 0; k < titles_.size(); ++k) {
       std::optional<std::size_t>* slot = nullptr;
       switch (titles_[k].role) {
@@ -300,8 +301,17 @@ class TableReader {
         case Role::Other: break;
       }
       if (!slot) continue;
+      if (*slot && slot == &time_ && preferElapsed(**slot, k)) {
+        elapsedChosen = true;
+        continue;
+      }
       if (*slot) fail(tl, "TWO COLUMNS OF ONE KIND: " + inQuotes(titles_[**slot].text) + " AND " + inQuotes(titles_[k].text));
       *slot = k;
+    }
+    // With an elapsed-time column the clock columns only repeat it: they are ignored.
+    if (elapsedChosen && date_) {
+      titles_[*date_].role = Role::Other;
+      date_.reset();
     }
     if ((!time_ || !value_) && count_ == 2 && !date_) {
       notes.push_back(fit("TITLES NOT KNOWN: " + inQuotes(titles_[0].text) + " TAKEN AS TIME, " +
@@ -324,6 +334,19 @@ class TableReader {
         ignored += (ignored.empty() ? "" : ", ") + inQuotes(titles_[k].text);
     if (!ignored.empty()) notes.push_back(fit("COLUMNS IGNORED: " + ignored));
     columnUnits(tl);
+  }
+
+  // Of two time columns, a logger's clock time and its elapsed time, the one whose title
+  // gives a time unit ("Elapsed (min)") is the elapsed time and is taken: time_ := it, the
+  // other counts as ignored. Returns false when that does not tell them apart.
+  bool preferElapsed(std::size_t first, std::size_t second) {
+    const bool firstElapsed = timeUnitCode(titles_[first].unit) != 0;
+    const bool secondElapsed = timeUnitCode(titles_[second].unit) != 0;
+    if (firstElapsed == secondElapsed) return false;
+    const std::size_t clock = firstElapsed ? second : first;
+    titles_[clock].role = Role::Other;
+    time_ = firstElapsed ? first : second;
+    return true;
   }
 
   // Units in brackets after a title ("time (min)", "Q [m3/d]").

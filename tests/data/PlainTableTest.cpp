@@ -352,5 +352,34 @@ TEST(PlainTableRead, ALongNoteIsKeptWhole) {
             "\"level below the top of the casing\" AS DRAWDOWN");
 }
 
+// A logger's export with its clock time beside the elapsed time: the column whose title
+// gives a time unit is the elapsed time; the clock columns are ignored and named.
+TEST(PlainTableRead, AnElapsedTimeColumnIsTakenBeforeTheClock) {
+  struct Case {
+    std::string text;
+    std::string ignored;
+  };
+  for (const Case& c : {Case{"Date Time,Elapsed (min),Drawdown (m)\n2026-05-01 10:01:00,1,0.12\n"
+                             "2026-05-01 10:02:30,2.5,0.2\n",
+                             "COLUMNS IGNORED: \"Date Time\""},
+                        Case{"Date,Time,Elapsed (min),Drawdown (m)\n2026-05-01,10:01:00,1,0.12\n"
+                             "2026-05-01,10:02:30,2.5,0.2\n",
+                             "COLUMNS IGNORED: \"Date\", \"Time\""}}) {
+    DataSet out;
+    RunFlags f;
+    const TextReadResult r = readText(c.text, out, f);
+    ASSERT_TRUE(r.ok) << c.text;
+    ASSERT_EQ(out.nPointsTotal, 2);
+    EXPECT_FLOAT_EQ(out.obsTime[1], 2.5f);
+    EXPECT_FLOAT_EQ(out.obsDrawdown[1], 0.2f);
+    ASSERT_FALSE(r.notes.empty());
+    EXPECT_EQ(r.notes[0], c.ignored);
+  }
+  // Two time columns without a unit cannot be told apart: refused, nothing guessed.
+  DataSet out;
+  RunFlags f;
+  EXPECT_FALSE(readText("Time,Elapsed,Drawdown\n1,1,0.1\n2,2,0.2\n", out, f).ok);
+}
+
 }  // namespace
 }  // namespace veldo
