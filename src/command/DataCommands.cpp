@@ -18,6 +18,7 @@
 #include "data/DataSetOps.h"
 #include "data/DataSetText.h"
 #include "data/Units.h"
+#include "dialogs/PurgeDialog.h"
 #include "dialogs/UnitForm.h"
 #include "forms/Answers.h"
 #include "forms/LineEditor.h"

@@ -10,7 +10,6 @@
 #include "data/PlateLimits.h"
 #include "data/SampleFile.h"
 #include "data/Units.h"
-#include "forms/Answers.h"
 #include "forms/InputState.h"
 #include "forms/LineEditor.h"
 #include "forms/WordReader.h"
@@ -555,41 +554,19 @@ void SHWFIL(FileContext& ctx) {
   c.setCursor(15, 0);
 }
 
-void PURGV(FileContext& ctx) {
-  SHWFIL(ctx);
+void purgeDataSet(FileContext& ctx, int k) {
   DataSetFile& f = ctx.file;
   Console& c = ctx.console;
-  if (!f.fileOpen) return;
-  if (f.sharedReadOnly) {
-    c.message(" FILE IN USE BY ANOTHER PROGRAM;OPEN TO READ ONLY -- NOTHING PURGED");
-    return;
-  }
-  c.writeLine("");
-  c.write(" ENTER NUMBER OF CURVE TO PURGE: ");
-  FixedText<5> answer;
-  KBDLIN(c, answer);
-  c.writeLine("");
-  std::int32_t k = 0;
-  if (answer[0] == 27 || !readIntField(answer.view(), k)) k = 0;
-  if (k < 1 || k > f.dirCount) {
-    c.message(" NOT AVAILABLE");
-    return;
-  }
+  if (k < 1 || k > f.dirCount || !f.fileOpen || f.sharedReadOnly) return;
   const auto slotK = static_cast<std::size_t>(k - 1);
-  c.write(" PURGE " + f.dirName[slotK].str() + " ARE YOU SURE? ");
-  FixedText<3> yn;
-  KBDLIN(c, yn);
-  c.writeLine("");
-  if (!LANSW(c, yn.view().substr(0, 2))) return;
-
   const int n = f.dirCount;
   DirectFile& u = f.unit;
   bool marked = false;  // part 1 of slot N reads empty: the purge has taken effect
   bool ok = true, readFailed = false;
   if (k < n) {
-    const PurgeNote note{static_cast<int>(k), n, f.dirName[static_cast<std::size_t>(n - 1)]};
+    const PurgeNote note{k, n, f.dirName[static_cast<std::size_t>(n - 1)]};
     ok = u.writeRecord(kPurgeNoteRecord, encodePurgeNote(note)) && u.sync() &&
-         moveSlot(u, static_cast<int>(k), n, marked, readFailed) && u.sync() &&
+         moveSlot(u, k, n, marked, readFailed) && u.sync() &&
          u.writeRecord(kPurgeNoteRecord, Record{});
   } else {
     Record rec;

@@ -1,6 +1,6 @@
 #pragma once
 // The data set file: storing and fetching the current data set (FILEIO), the directory
-// (ICAT, SHWFIL), opening and chaining files (OPNRFL), removing a data set (PURGV), and the
+// (ICAT, SHWFIL), opening and chaining files (OPNRFL), removing a data set, and the
 // completion of file names (FLEXT).
 
 #include <cstdint>
@@ -61,9 +61,10 @@ void openSampleFile(FileContext& ctx, FixedText<16>& cmdFile);
 // Clears the screen and shows the directory of the open file.
 void SHWFIL(FileContext& ctx);
 
-// Shows the directory, asks for a data set number and removes that data set; the last
-// data set moves into its slot.
-void PURGV(FileContext& ctx);
+// Removes data set k (1..dirCount) of the open file; the last data set moves into its
+// slot. Read and write errors on the console; nothing when k is out of range or the file
+// is open to read only. The questions before it are PURGV's (dialogs/PurgeDialog.h).
+void purgeDataSet(FileContext& ctx, int k);
 
 // Completes a file name with the default extension ext (3 characters) and the default
 // drive; a name that cannot be completed within 16 characters is refused and blanked.

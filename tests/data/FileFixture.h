@@ -19,6 +19,7 @@
 #include "support/TestWorld.h"
 #include "data/DataSetFileIO.h"
 #include "data/DataSetOps.h"
+#include "dialogs/PurgeDialog.h"
 #include "forms/InputState.h"
 
 namespace veldo::test {
