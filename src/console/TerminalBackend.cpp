@@ -298,7 +298,7 @@ struct TerminalBackend::Impl {
     }
     const int physRows = physicalTextRows(g.videoMode);
     if (unicode && chafa) {
-      const std::vector<SymbolCell> cells = renderSurfaceAsSymbols(s, COLS, LINES);
+      const std::vector<SymbolCell> cells = renderSurfaceAsSymbols(surfaceWithoutGridText(s, g), COLS, LINES);
       for (int row = 0; row < LINES; ++row)
         for (int col = 0; col < COLS; ++col) {
           const SymbolCell& c = cells[static_cast<std::size_t>(row) * COLS + col];

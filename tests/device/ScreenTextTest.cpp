@@ -136,5 +136,27 @@ TEST_F(ScreenText, TheTextGoesWithItsPixels) {
   EXPECT_EQ(b.surface().texts()[0].text, "TOP");
 }
 
+// Text the program writes on the graphics screen as text: the terminal writes the
+// characters, so their glyph pixels are left out of the braille (a text row of the 640 x 480
+// screen is 16 pixels, a terminal row 19.2: the glyphs would show as dots in the row
+// below). Blank cells keep their pixels.
+TEST_F(ScreenText, GridTextIsLeftOutOfTheBraille) {
+  b.console.setTextColour(14);
+  b.console.writeText(20, 2, "P > REPLOT");
+  // Row 20 of the grid is row 25 of the 30 on this screen: pixel rows 400..415.
+  Surface& s = *b.console.surface();
+  s.setPixel(100, 405, 9);  // column 12, a blank cell
+  const Surface out = surfaceWithoutGridText(s, b.console.grid());
+  int lit = 0;
+  for (int y = 400; y < 416; ++y)
+    for (int x = 16; x < 96; ++x) lit += out.pixel(x, y) != 0;
+  EXPECT_EQ(lit, 0);
+  EXPECT_EQ(out.pixel(100, 405), 9);
+  int litBefore = 0;
+  for (int y = 400; y < 416; ++y)
+    for (int x = 16; x < 96; ++x) litBefore += s.pixel(x, y) != 0;
+  EXPECT_GT(litBefore, 0) << "the font paints no glyphs here; the check above proves nothing";
+}
+
 }  // namespace
 }  // namespace veldo

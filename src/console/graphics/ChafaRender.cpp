@@ -271,6 +271,22 @@ std::string renderSurfaceAsImage(const Surface& s, TerminalGraphics mode, int co
   return out;
 }
 
+Surface surfaceWithoutGridText(const Surface& s, const TextGrid& grid) {
+  Surface out = s;
+  const int physRows = physicalTextRows(grid.videoMode);
+  const int cw = std::max(1, s.width() / kCols), ch = std::max(1, s.height() / std::max(1, physRows));
+  for (int r = 0; r < kRows; ++r) {
+    const int y0 = physicalTextRow(grid.videoMode, r) * ch;
+    for (int c = 0; c < kCols; ++c) {
+      const Cell& cell = grid.cells[r][c];
+      if (cell.ch == ' ' || cell.ch == 0) continue;
+      for (int y = y0; y < y0 + ch; ++y)
+        for (int x = c * cw; x < (c + 1) * cw; ++x) out.setPixel(x, y, 0);
+    }
+  }
+  return out;
+}
+
 Surface surfaceWithText(const Surface& s, const TextGrid& grid) {
   Surface out = s;
   const int physRows = physicalTextRows(grid.videoMode);

@@ -63,6 +63,10 @@ Surface surfaceWithoutTexts(const Surface& s);
 std::string renderSurfaceAsImage(const Surface& s, TerminalGraphics mode, int cols, int rows,
                                  int cellWidth, int cellHeight);
 
+// The surface with the cells of the grid's text blanked (where the terminal writes the text
+// itself: the glyph pixels would show as dots in the neighbouring rows).
+Surface surfaceWithoutGridText(const Surface& s, const TextGrid& grid);
+
 // The surface with the text of the grid painted over it (the text rows where the video mode
 // shows them), so that axis texts stay readable in an image.
 Surface surfaceWithText(const Surface& s, const TextGrid& grid);
