@@ -17,6 +17,7 @@
 #include "console/FileSystem.h"
 #include "console/MemoryBackend.h"
 #include "support/TestWorld.h"
+#include "support/TestRunState.h"
 
 namespace veldo::test {
 
@@ -27,9 +28,7 @@ class CommandTest : public ::testing::Test {
         configHome(tmp.path()),
         con(memoryConsole({{"XDG_CONFIG_HOME", configHome.string()}, {"HOME", configHome.string()}},
                           mem)) {
-    rs = std::make_unique<RunState>(*con);
-    UNQ10(std::span<FixedText<10>>(rs->commandWords.data(), kCommandWordCount));
-    rs->flags.menuMode = false;
+    rs = commandLineRunState(*con);
     registerLoopCommands(registry);
   }
 

@@ -7,50 +7,36 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "command/CommandLine.h"
 #include "command/CommandLoop.h"
 #include "command/CommandRegistry.h"
 #include "command/RunState.h"
 #include "console/Console.h"
-#include "console/FileSystem.h"
 #include "console/KeyNames.h"
 #include "console/MemoryBackend.h"
 #include "data/DataSetOps.h"
+#include "support/TestWorld.h"
+#include "support/TestRunState.h"
 
 namespace veldo::test {
 
 class EditTest : public ::testing::Test {
  protected:
   EditTest() {
-    static int serial = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("veldo-edit-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "a");
-    auto m = std::make_unique<MemoryBackend>();
-    mem = m.get();
-    con = std::make_unique<Console>(
-        std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                          {{"VELDO_DRIVE_A", (dir / "a").string()},
-                           {"VELDO_SHARE_DIR", (dir / "share").string()},
-                           {"XDG_CONFIG_HOME", (dir / "home").string()},
-                           {"XDG_DATA_HOME", (dir / "home").string()},
-                           {"HOME", (dir / "home").string()}})));
+    con = memoryConsole({{"VELDO_DRIVE_A", (dir / "a").string()},
+                         {"VELDO_SHARE_DIR", (dir / "share").string()},
+                         {"XDG_CONFIG_HOME", (dir / "home").string()},
+                         {"XDG_DATA_HOME", (dir / "home").string()},
+                         {"HOME", (dir / "home").string()}},
+                        mem);
     con->setClearAttribute(con->color(1));
-    rs = std::make_unique<RunState>(*con);
-    UNQ10(std::span<FixedText<10>>(rs->commandWords.data(), kCommandWordCount));
-    rs->flags.menuMode = false;
+    rs = commandLineRunState(*con);
     rs->dataSet = makeDefaultDataSet();
     rs->file.defaultDrive = 'A';
     registerAllCommands(registry);
   }
-  ~EditTest() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-
   // Queues keys written as in a key script: characters, "\n" for Enter, {Name} for others.
   void keys(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -108,7 +94,8 @@ class EditTest : public ::testing::Test {
     }
   }
 
-  std::filesystem::path dir;
+  TempDir tmp{"veldo-edit"};
+  std::filesystem::path dir = tmp.path();
   MemoryBackend* mem = nullptr;
   std::unique_ptr<Console> con;
   std::unique_ptr<RunState> rs;

@@ -15,7 +15,7 @@ namespace {
 struct Unchosen : test::DeviceBench {
   Unchosen() {
     pen.screenChosen = false;
-    std::filesystem::remove_all(std::filesystem::path(test::tempConfigDir()) / "veldo");
+    std::filesystem::remove_all(configDir() / "veldo");
   }
   std::string screenText;  // the screen at the first wait for a key
   void watch() {
@@ -65,7 +65,7 @@ TEST(Scrset, FirstPlotAsksAndRemembersTheAdapter) {
   EXPECT_FLOAT_EQ(b.pen.screen.pixelsPerInchY, 64.8f);
   EXPECT_EQ(b.defaults.screenType, 8);
   EXPECT_EQ(b.defaults.screenParams[0] & 0xFF, '8');
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(test::tempConfigDir()) / "veldo" /
+  EXPECT_TRUE(std::filesystem::exists(b.configDir() / "veldo" /
                                       "QUENWOLD.DFL"));
   // The next plot of the run asks nothing and draws on the same screen.
   const int keysBefore = b.keys->keysRead;

@@ -6,21 +6,23 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "console/Console.h"
-#include "console/FileSystem.h"
 #include "console/MemoryBackend.h"
 #include "data/DataSet.h"
 #include "device/Pen.h"
 #include "plot/PlotContext.h"
+#include "support/TestWorld.h"
 
 namespace veldo::test {
 
 struct PlotBench {
-  MemoryBackend* keys = new MemoryBackend;
-  Console console;
+  TempDir home{"veldo-plot-test"};  // the configuration directory (the defaults file)
+  MemoryBackend* keys = nullptr;
+  std::unique_ptr<Console> ownConsole = memoryConsole(
+      {{"XDG_CONFIG_HOME", home.path().string()}, {"HOME", home.path().string()}}, keys);
+  Console& console = *ownConsole;
   PenDevice pen;
   Defaults defaults;
   PenRecorder recorder;
@@ -30,10 +32,7 @@ struct PlotBench {
   DeviceContext dc{console, pen, defaults};
   PlotContext pc{dc, ds, flags, plot};
 
-  PlotBench()
-      : console(std::unique_ptr<MemoryBackend>(keys),
-                std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                    {{"XDG_CONFIG_HOME", configDir()}, {"HOME", configDir()}}))) {
+  PlotBench() {
     pen.chosenScreen = adapterTarget(8, '8');
     pen.screenChosen = true;
     pen.waitAtEnd = false;
@@ -41,15 +40,6 @@ struct PlotBench {
     ds.testCode = "FCON";
     ds.unitTime = 2;      // min
     ds.unitDrawdown = 3;  // ft
-  }
-
-  static std::string configDir() {
-    static const std::string dir = [] {
-      auto d = std::filesystem::temp_directory_path() / ("veldo-plot-test-" + std::to_string(::getpid()));
-      std::filesystem::create_directories(d);
-      return d.string();
-    }();
-    return dir;
   }
 
   void setPoints(const std::vector<float>& t, const std::vector<float>& s, int active = -1) {

@@ -16,6 +16,7 @@
 #include "console/FileService.h"
 #include "data/DataSetOps.h"
 #include "device/Pen.h"
+#include "support/TestRunState.h"
 
 namespace veldo::test {
 
@@ -43,14 +44,9 @@ class PlotterCommandTest : public CommandTest {
                                            {"VELDO_DRIVE_P", drive.string()},
                                            {"VELDO_CURRENT_DRIVE", "P"}};
     env.merge(extra);
-    auto m = std::make_unique<MemoryBackend>();
-    mem = m.get();
     rs.reset();
-    con = std::make_unique<Console>(std::move(m),
-                                    std::make_unique<FileSystem>(FileSystem::mapEnvironment(env)));
-    rs = std::make_unique<RunState>(*con);
-    UNQ10(std::span<FixedText<10>>(rs->commandWords.data(), kCommandWordCount));
-    rs->flags.menuMode = false;
+    con = memoryConsole(env, mem);
+    rs = commandLineRunState(*con);
     rs->dataSet = makeDefaultDataSet();
     rs->file.defaultDrive = 'P';  // plot file names without a drive go to P:
     rs->pen.chosenScreen = adapterTarget(8, '8');

@@ -2,7 +2,8 @@
 // The set-up the tests share: a temporary directory of a test's own, an in-memory console
 // over a file system whose settings the test gives (its home, configuration and data
 // directories and drive letters inside that temporary directory, never the real home),
-// and the command-line state of a run as the command loop leaves it after start-up.
+// and (TestRunState.h) the command-line state of a run as the command loop leaves it after
+// start-up.
 
 #include <stdlib.h>
 
