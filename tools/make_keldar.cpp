@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/DataSetFileIO.h"
+#include "dialogs/FileNamePrompt.h"
 #include "data/DataSetOps.h"
 #include "data/DataSetText.h"
 #include "forms/InputState.h"
@@ -113,7 +114,8 @@ int main(int argc, char** argv) {
   DataSet ds;
   RunFlags flags;
   DataSetFile file;
-  FileContext ctx{ds, flags, file, console, kb};
+  StatementFileNamePrompt prompt(kb, file.defaultDrive);
+  FileContext ctx{ds, flags, file, console, prompt};
 
   tc.keys->type("Y");  // create the file
   FixedText<16> name("O:KELDAR.NEW");

@@ -61,7 +61,7 @@ std::optional<bool> batchFilePooled(RunState& rs, int iterations, int threads) {
     Task& t = tasks[static_cast<std::size_t>(i)];
     t.index = i;
     t.inputFlags = rs.flags;
-    FileContext f{t.input, t.inputFlags, rs.file, quiet, rs.keyboard};
+    FileContext f{t.input, t.inputFlags, rs.file, quiet, rs.filePrompt};
     FixedText<8> name = rs.file.dirName[static_cast<std::size_t>(i)];
     if (!FILEIO(f, name, FixedText<10>("GET")) || !quietKeys->transcript.empty()) return std::nullopt;
     t.submitted = t.inputFlags.submitted;

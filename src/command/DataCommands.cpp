@@ -28,7 +28,7 @@
 namespace veldo {
 
 FileContext fileContext(RunState& rs) {
-  return FileContext{rs.dataSet, rs.flags, rs.file, rs.console, rs.keyboard};
+  return FileContext{rs.dataSet, rs.flags, rs.file, rs.console, rs.filePrompt};
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include "data/PlateFile.h"
 #include "data/RunFlags.h"
 #include "device/PenDevice.h"
+#include "dialogs/FileNamePrompt.h"
 #include "dialogs/NumericsScreen.h"
 #include "fit/InvWork.h"
 #include "forms/DefaultsFile.h"
@@ -59,6 +60,8 @@ struct RunState {
 
   // Keys, the field editor and the command-line buffer (cmdLine and its companions).
   Keyboard keyboard{console};
+  // Where OPEN, GET and the others take a file name from when the statement gives none.
+  StatementFileNamePrompt filePrompt{keyboard, file.defaultDrive};
   // What the forward calculation and the fit show while they run, and their Ctrl-K.
   NumericsScreen numerics{console, &keyboard};
   // The vocabulary; mixed-case abbreviation patterns after start-up.
@@ -86,7 +89,7 @@ struct RunState {
   bool plotToPlotter = false, plotReserved = false, plotToScreen = true;
 
   // What the data set file routines work on.
-  FileContext fileContext() { return FileContext{dataSet, flags, file, console, keyboard}; }
+  FileContext fileContext() { return FileContext{dataSet, flags, file, console, filePrompt}; }
   // What the forward calculation works on: the current data set with the run's settings.
   ForwardContext forwardContext() {
     return ForwardContext{dataSet, flags, forward, modelTable, numerics};

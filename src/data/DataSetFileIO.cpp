@@ -6,13 +6,10 @@
 
 #include "console/FileSystem.h"
 #include "data/DataSetRecords.h"
-#include "data/FileDialogs.h"
 #include "data/PlateLimits.h"
 #include "data/SampleFile.h"
 #include "data/Units.h"
-#include "forms/InputState.h"
 #include "forms/LineEditor.h"
-#include "forms/WordReader.h"
 #include "text/Words.h"
 
 namespace veldo {
@@ -272,9 +269,7 @@ bool prepareOpen(FileContext& ctx, FixedText<16>& name, bool chain) {
   if (name.blank()) {
     // The next word of the statement, read in full so that a name too long for its
     // field is refused rather than cut into another name.
-    FixedText<CommandLine::kLength> word;
-    WORDIN(ctx.kb, word, false);
-    std::string typed = word.trimmed();
+    std::string typed = ctx.prompt.nextWord();
     if (!typed.empty()) {
       for (auto& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       refused = !FLEXT(ctx.console, f.defaultDrive, typed, "VLD", name);
@@ -285,12 +280,10 @@ bool prepareOpen(FileContext& ctx, FixedText<16>& name, bool chain) {
         ctx.console.write(" CHAINING FROM " + f.fileName.str() + " CHAIN TO?");
       else
         ctx.console.write(" ENTER FILE NAME (name.VLD):");
-      if (ctx.askFileName) {
+      if (ctx.askFileName)
         ctx.askFileName(name, "VLD");
-      } else {
-        FileDialogContext dialog{ctx.kb, f.defaultDrive};
-        GETFLN(dialog, name, "VLD");
-      }
+      else
+        ctx.prompt.askFileName(name, "VLD");
     }
   }
   if (refused) {

@@ -16,7 +16,16 @@
 
 namespace veldo {
 
-struct Keyboard;
+// Where OPNRFL takes a file name from when it is given none. Its screen side is in
+// dialogs/ (StatementFileNamePrompt).
+struct FileNamePrompt {
+  virtual ~FileNamePrompt() = default;
+  // The next word of the statement as typed, blank when the statement has no more.
+  virtual std::string nextWord() = 0;
+  // Asks for the name of a file with default extension ext ("VLD") once the question has
+  // been written; leaves name blank when none was given.
+  virtual void askFileName(FixedText<16>& name, std::string_view ext) = 0;
+};
 
 // Asks the user for the name of an existing file with default extension ext ("VLD");
 // leaves name blank when none was given. Without one the input dialog with directory
@@ -29,7 +38,7 @@ struct FileContext {
   RunFlags& flags;
   DataSetFile& file;
   Console& console;
-  Keyboard& kb;  // the rest of the command line (OPNRFL takes the next word as file name)
+  FileNamePrompt& prompt;  // OPNRFL's name when it is given none
   FileNameDialog askFileName = nullptr;
   // OPNRFL offers to create a file that does not exist. BATCH never does: a name it takes
   // from a file's header may name anything.

@@ -201,7 +201,8 @@ TEST_F(DataSetFileTest, ASecondProgramIsRefusedWhileTheFirstHoldsTheFile) {
   RunFlags flags2;
   DataSetFile file2;
   file2.defaultDrive = 'A';
-  FileContext second{ds2, flags2, file2, *console, *kb};
+  StatementFileNamePrompt prompt2(*kb, file2.defaultDrive);
+  FileContext second{ds2, flags2, file2, *console, prompt2};
   auto openSecond = [&](const char* answer) {
     keys->type(answer);
     FixedText<16> n("SHARED");

@@ -19,6 +19,7 @@
 #include "support/TestWorld.h"
 #include "data/DataSetFileIO.h"
 #include "data/DataSetOps.h"
+#include "dialogs/FileNamePrompt.h"
 #include "dialogs/PurgeDialog.h"
 #include "forms/InputState.h"
 
@@ -45,7 +46,8 @@ class FileFixture : public ::testing::Test {
     std::filesystem::create_directories(dir / "home");
     console = memoryConsole(env(), keys);
     kb = std::make_unique<Keyboard>(*console);
-    ctx = std::make_unique<FileContext>(FileContext{ds, flags, file, *console, *kb});
+    prompt = std::make_unique<StatementFileNamePrompt>(*kb, file.defaultDrive);
+    ctx = std::make_unique<FileContext>(FileContext{ds, flags, file, *console, *prompt});
     file.defaultDrive = 'A';
   }
 
@@ -94,6 +96,7 @@ class FileFixture : public ::testing::Test {
   MemoryBackend* keys = nullptr;
   std::unique_ptr<Console> console;
   std::unique_ptr<Keyboard> kb;
+  std::unique_ptr<StatementFileNamePrompt> prompt;
   DataSet ds = makeDefaultDataSet();
   RunFlags flags;
   DataSetFile file;

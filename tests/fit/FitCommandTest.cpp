@@ -80,7 +80,7 @@ class FitCommands : public ::testing::Test {
     rs->flags.invalidateResults();
   }
 
-  FileContext files() { return FileContext{rs->dataSet, rs->flags, rs->file, *con, rs->keyboard}; }
+  FileContext files() { return FileContext{rs->dataSet, rs->flags, rs->file, *con, rs->filePrompt}; }
   void open(const std::string& name, bool chain = false) {
     keys->type("Y");
     FixedText<16> n(name);
