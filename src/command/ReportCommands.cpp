@@ -14,6 +14,7 @@
 #include "console/FileSystem.h"
 #include "data/DataSetFileIO.h"
 #include "data/PlateFile.h"
+#include "dialogs/PlateFileDialog.h"
 #include "forms/LineEditor.h"
 #include "forms/WordReader.h"
 #include "report/Listing.h"

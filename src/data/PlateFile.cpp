@@ -11,9 +11,7 @@
 #include "console/FileService.h"
 #include "console/FileSystem.h"
 #include "data/DataSetFileIO.h"
-#include "data/FileDialogs.h"
 #include "data/PlateLimits.h"
-#include "forms/InputState.h"
 #include "text/Words.h"
 
 namespace veldo {
@@ -124,25 +122,9 @@ bool readPlateFileText(std::string_view text, PlotPlate& p, PlateFileReserve& r)
   return true;
 }
 
-void WINDIO(PlateFileContext& ctx, std::string_view operation) {
-  Console& con = ctx.kb.console;
-  const char op = operation.empty() ? ' ' : static_cast<char>(std::toupper(
-                                                static_cast<unsigned char>(operation[0])));
-  if (op != 'R' && op != 'W') {
-    con.beep();
-    return;
-  }
-  FileDialogContext dialog{ctx.kb, ctx.defaultDrive};
-  FixedText<16> name;
-  if (op == 'R') {
-    GETFLN(dialog, name, "WND");
-  } else {
-    con.clearScreen();
-    GETFLO(dialog, name, "WND");
-  }
-  for (char& c : name.c) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (name.blank()) return;
-  FLEXT(con, ctx.defaultDrive, name, "WND");
+void plateFileIO(Console& con, char& defaultDrive, FixedText<16>& name, char op, PlotPlate& plate,
+                 PlateFileReserve& reserve) {
+  FLEXT(con, defaultDrive, name, "WND");
   if (name.blank()) return;
 
   const ResolvedPath where = con.files().resolve(name.view());
@@ -157,7 +139,7 @@ void WINDIO(PlateFileContext& ctx, std::string_view operation) {
       con.message(" CANNOT OPEN FILE.");
       return;
     }
-    if (!readPlateFileText(*text, ctx.plate, ctx.reserve)) con.message(" CANNOT READ FILE");
+    if (!readPlateFileText(*text, plate, reserve)) con.message(" CANNOT READ FILE");
     return;
   }
   std::error_code ec;
@@ -167,7 +149,7 @@ void WINDIO(PlateFileContext& ctx, std::string_view operation) {
     con.message(" CANNOT OPEN FILE.");
     return;
   }
-  if (!replaceFile(where.path, plateFileText(ctx.plate, ctx.reserve)))
+  if (!replaceFile(where.path, plateFileText(plate, reserve)))
     con.message(" CANNOT WRITE FILE.");
 }
 

@@ -13,28 +13,23 @@
 #include <string_view>
 
 #include "data/PlotSettings.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 
-struct Keyboard;
+class Console;
 
 // The two reserved values of line 4: read into these, written back from them, never used.
 struct PlateFileReserve {
   float reserved1 = 0.0f, reserved2 = 0.0f;
 };
 
-struct PlateFileContext {
-  Keyboard& kb;
-  char& defaultDrive;
-  PlotPlate& plate;
-  PlateFileReserve& reserve;
-};
-
-// operation is the command word: first letter R reads the file (name asked with GETFLN),
-// W writes it (name asked with GETFLO after clearing the screen); any other letter beeps.
-// Failures show " CANNOT OPEN FILE.", " CANNOT READ FILE" or " CANNOT WRITE FILE." in a
-// message window.
-void WINDIO(PlateFileContext& ctx, std::string_view operation);
+// Reads (op 'R') or writes (op 'W') the plate file name, completed with the extension
+// "WND" and defaultDrive; nothing when the name cannot be completed. Failures show
+// " CANNOT OPEN FILE.", " CANNOT READ FILE" or " CANNOT WRITE FILE." in a message window.
+// The name is asked by WINDIO (dialogs/PlateFileDialog.h).
+void plateFileIO(Console& con, char& defaultDrive, FixedText<16>& name, char op, PlotPlate& plate,
+                 PlateFileReserve& reserve);
 
 // The five lines of the file, each ended by "\n".
 std::string plateFileText(const PlotPlate& plate, const PlateFileReserve& reserve);

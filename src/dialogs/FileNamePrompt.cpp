@@ -1,6 +1,6 @@
 #include "dialogs/FileNamePrompt.h"
 
-#include "data/FileDialogs.h"
+#include "dialogs/FileDialogs.h"
 #include "forms/InputState.h"
 #include "forms/WordReader.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CommandHarness.h"
-#include "data/FileDialogs.h"
+#include "dialogs/FileDialogs.h"
 
 namespace veldo::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "data/FileDialogs.h"
+#include "dialogs/FileDialogs.h"
 
 #include <algorithm>
 #include <cctype>
