@@ -150,7 +150,7 @@ void BM_Batch20(benchmark::State& state, std::vector<const char*> models) {
                                            {"XDG_CONFIG_HOME", dir.string()}})));
   RunState rs(console);
   rs.file.defaultDrive = 'A';
-  FileContext files{rs.dataSet, rs.flags, rs.file, console, rs.keyboard};
+  FileContext files{rs.dataSet, rs.flags, rs.file, console, rs.filePrompt};
   keys.type("Y");
   FixedText<16> name("A:BENCH");
   OPNRFL(files, name, false);
@@ -207,7 +207,7 @@ void BM_Batch100Chained(benchmark::State& state, int threads) {
   RunState rs(console);
   rs.file.defaultDrive = 'A';
   setBatchThreads(rs, threads);
-  FileContext files{rs.dataSet, rs.flags, rs.file, console, rs.keyboard};
+  FileContext files{rs.dataSet, rs.flags, rs.file, console, rs.filePrompt};
   const char* models[] = {"TH35", "HT60", "HT64", "NU75"};
   for (int f = 0; f < 5; ++f) {
     keys.type("Y");
