@@ -10,6 +10,7 @@
 #include "console/graphics/BitmapFont.h"
 #include "console/graphics/Surface.h"
 #include "device/Pen.h"
+#include "dialogs/ScreenSetup.h"
 #include "device/StrokeFont.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct Screen {
   Defaults defaults;
   DeviceContext dc{console, pen, defaults};
   Screen() {
+    pen.chooseScreen = SCRSET;
     pen.chosenScreen = adapterTarget(8, '8');
     pen.screenChosen = true;
     PLOTXY(dc, 1, 0, pen::Begin);

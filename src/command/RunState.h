@@ -19,6 +19,7 @@
 #include "device/PenDevice.h"
 #include "dialogs/FileNamePrompt.h"
 #include "dialogs/NumericsScreen.h"
+#include "dialogs/ScreenSetup.h"
 #include "fit/InvWork.h"
 #include "forms/DefaultsFile.h"
 #include "forms/InputState.h"
@@ -31,7 +32,7 @@
 namespace veldo {
 
 struct RunState {
-  explicit RunState(Console& c) : console(c) {}
+  explicit RunState(Console& c) : console(c) { pen.chooseScreen = SCRSET; }
 
   Console& console;
   DataSet dataSet;

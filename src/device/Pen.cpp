@@ -205,7 +205,7 @@ void PLOTXY(DeviceContext& dc, float x, float y, int pen) {
     p.outputMode = 0;
     if (x > 0) p.outputMode = static_cast<std::int16_t>(p.outputMode - 1);
     if (y > 0) p.outputMode = static_cast<std::int16_t>(p.outputMode + 1);
-    if (p.outputMode <= 0) SCRSET(dc);
+    if (p.outputMode <= 0 && p.chooseScreen) p.chooseScreen(dc);
     if (p.activePlotter == 99) {
       if (p.plotter) p.plotter->forgetSelection(dc);
       p.activePlotter = 0;

@@ -38,9 +38,8 @@ void PENCLR(DeviceContext& dc, int colour);
 // Colour of console text written onto the graphics screen (1..15, colour screens only).
 void TXTCLR(DeviceContext& dc, int colour);
 
-// Fills pen.screen for the chosen adapter, asking when it was not chosen during this run
-// and the defaults file holds none.
-void SCRSET(DeviceContext& dc);
+// (The choice of the screen adapter at the start of a screen plot is pen.chooseScreen:
+// SCRSET of dialogs/ScreenSetup.h in the program.)
 
 // The screen line drawer, in pixels (row 0 at the bottom): pen 1 begins graphics, 2 draws
 // a line from the last point, 3 moves, 0 ends graphics, 101..200 select pen colour

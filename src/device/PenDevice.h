@@ -14,6 +14,7 @@ namespace veldo {
 
 class Surface;
 class PlotterSide;
+struct DeviceContext;
 
 // Where PLOTI draws: the screen adapter's pixel grid (or the stand-ins for it).
 struct ScreenTarget {
@@ -58,6 +59,9 @@ struct PenDevice {
   ScreenTarget screen;         // the target in force (videoMode 0 between plots)
   ScreenTarget chosenScreen;   // the adapter set up during this run
   bool screenChosen = false;   // SCRSET asks only while this is false
+  // Chooses the screen (fills screen) when a plot begins on it: SCRSET in the program, set
+  // by the owner of the pen; nothing is asked while none is set.
+  void (*chooseScreen)(DeviceContext& dc) = nullptr;
   // The memory bitmap that lines go to with videoMode 2 (the dot-matrix rasteriser).
   Surface* rasterBitmap = nullptr;
   bool deviceSetup = false;  // true only while the plotter selection asks the rasteriser

@@ -9,6 +9,7 @@
 #include "console/MemoryBackend.h"
 #include "console/graphics/Surface.h"
 #include "device/Pen.h"
+#include "dialogs/ScreenSetup.h"
 #include "support/TestWorld.h"
 
 namespace veldo::test {
@@ -24,6 +25,7 @@ struct DeviceBench {
   DeviceContext dc{console, pen, defaults};
 
   explicit DeviceBench(int adapter = 3, char vga = '8') {
+    pen.chooseScreen = SCRSET;
     pen.chosenScreen = adapterTarget(adapter, vga);
     pen.screenChosen = true;
     pen.waitAtEnd = false;

@@ -14,6 +14,7 @@
 #include "console/graphics/PlotWindowRelay.h"
 #include "console/graphics/BitmapFont.h"
 #include "device/Pen.h"
+#include "dialogs/ScreenSetup.h"
 #include "device/StrokeFont.h"
 
 namespace veldo {
@@ -67,6 +68,7 @@ key::Code nextKey(ScreenWindow& w) {
 TEST_F(WindowTest, GraphicsScreenIsShownPixelForPixel) {
   PenDevice pen;
   Defaults defaults;
+  pen.chooseScreen = SCRSET;
   pen.chosenScreen = adapterTarget(8, '8');
   pen.screenChosen = true;
   pen.waitAtEnd = false;

@@ -12,6 +12,7 @@
 #include "console/MemoryBackend.h"
 #include "data/DataSet.h"
 #include "device/Pen.h"
+#include "dialogs/ScreenSetup.h"
 #include "plot/PlotContext.h"
 #include "support/TestWorld.h"
 
@@ -33,6 +34,7 @@ struct PlotBench {
   PlotContext pc{dc, ds, flags, plot};
 
   PlotBench() {
+    pen.chooseScreen = SCRSET;
     pen.chosenScreen = adapterTarget(8, '8');
     pen.screenChosen = true;
     pen.waitAtEnd = false;

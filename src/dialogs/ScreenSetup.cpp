@@ -8,6 +8,7 @@
 
 #include "text/FixedText.h"
 #include "device/Pen.h"
+#include "dialogs/ScreenSetup.h"
 #include "forms/DefaultsFile.h"
 #include "forms/Fields.h"
 #include "forms/LineEditor.h"
