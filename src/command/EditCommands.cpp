@@ -18,6 +18,7 @@
 #include "data/Masking.h"
 #include "data/Units.h"
 #include "dialogs/DataSetForms.h"
+#include "dialogs/ModelMenu.h"
 #include "dialogs/MaskTotals.h"
 #include "dialogs/UnitForm.h"
 #include "forms/Worksheet.h"

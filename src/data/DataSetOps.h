@@ -35,11 +35,7 @@ void TYPE2I(FixedText<4>& code, std::array<std::int16_t, 4>& index, bool toCode)
 // The model-type check: text becomes 15 blanks and the model's description, or "INVALID
 // MODEL TYPE", and flags.modelValid tells which.
 void TIPEIO(FixedText<80>& text, const FixedText<4>& modelCode, RunFlags& flags);
-// The interactive model-type menu, which changes modelCode only.
-void TIPEIO(Console& console, FixedText<4>& modelCode);
-// Both behind one switch: checkOnly true is the check, false the menu.
-void TIPEIO(Console& console, FixedText<80>& text, FixedText<4>& modelCode, RunFlags& flags,
-            bool checkOnly);
+// The interactive model-type menu that uses it is in dialogs/ModelMenu.h.
 
 // Checks the four screen depths against the aquifer thickness; a message window for each
 // check that fails. Changes nothing.

@@ -7,6 +7,7 @@
 
 #include "console/MemoryBackend.h"
 #include "data/DataSetOps.h"
+#include "dialogs/ModelMenu.h"
 
 namespace veldo {
 namespace {
