@@ -37,10 +37,10 @@ struct Options {
   bool screens = false;               // with a script: the screen at every wait for a key
   bool commandMode = false;           // start in command mode
   bool help = false, version = false;
-  std::optional<std::string> file;    // veldo FILE: a data set file to open or a text file to READ
+  std::optional<std::string> file;  // veldo FILE: a data set file to open or a text file to READ
   // --- graphics screen (device) ---
-  bool window = false;                 // the whole PC screen in a desktop window
-  std::optional<std::string> frames;   // each finished screen plot as a PNG in this directory
+  bool window = false;                // the whole PC screen in a desktop window
+  std::optional<std::string> frames;  // each finished screen plot as a PNG in this directory
   // --- end graphics screen ---
 };
 
@@ -90,31 +90,36 @@ std::string usageLine() {
 }
 
 void printHelp() {
-  std::cout << usageLine() << "\n\n"
-            << "Interpretation of well discharge (pumping) tests: enter the drawdowns of a test,\n"
-            << "fit the Theis, Hantush or Neuman aquifer models, print reports and draw plots.\n"
-            << "It starts in a full-screen menu of the commands; with --command at the COMMAND?\n"
-            << "line, where HELP word describes a command. The commands are described in\n"
-            << "docs/commands.md.\n\n"
-            << "FILE: a data set file (.VLD) is opened at start-up instead of the sample KELDAR.VLD;\n"
-            << "a text file (.csv, .txt, .tsv, .dat) is read with READ after start-up.\n\n"
-            << "Options:\n";
+  std::cout
+      << usageLine() << "\n\n"
+      << "Interpretation of well discharge (pumping) tests: enter the drawdowns of a test,\n"
+      << "fit the Theis, Hantush or Neuman aquifer models, print reports and draw plots.\n"
+      << "It starts in a full-screen menu of the commands; with --command at the COMMAND?\n"
+      << "line, where HELP word describes a command. The commands are described in\n"
+      << "docs/commands.md.\n\n"
+      << "FILE: a data set file (.VLD) is opened at start-up instead of the sample KELDAR.VLD;\n"
+      << "a text file (.csv, .txt, .tsv, .dat) is read with READ after start-up.\n\n"
+      << "Options:\n";
   for (const auto& o : optionTable()) {
     std::string left = "  " + std::string(o.name);
     if (!o.argument.empty()) left += " " + std::string(o.argument);
-    if (left.size() < 20) left.resize(20, ' ');
-    else left += "  ";
+    if (left.size() < 20)
+      left.resize(20, ' ');
+    else
+      left += "  ";
     std::cout << left << o.help << "\n";
   }
-  std::cout << "\nWhen standard input or output is not a terminal, the keys are read from standard\n"
-            << "input as from a script. Every character is one key and a newline is Enter; special\n"
-            << "keys are named in braces: {Esc}, {F3}, {Up}, {Ctrl-K}, {Alt-W}; {{ is a brace.\n";
+  std::cout
+      << "\nWhen standard input or output is not a terminal, the keys are read from standard\n"
+      << "input as from a script. Every character is one key and a newline is Enter; special\n"
+      << "keys are named in braces: {Esc}, {F3}, {Up}, {Ctrl-K}, {Alt-W}; {{ is a brace.\n";
 }
 
 // Whether a FILE of the command line is one the program can take: a data set file (.VLD;
 // its name is a program file name of at most 16 characters) or a text file for READ.
 bool startupFileKind(const std::string& file, std::string& why) {
-  std::string ext = file.substr(file.find_last_of('.') == std::string::npos ? file.size() : file.find_last_of('.'));
+  std::string ext = file.substr(
+      file.find_last_of('.') == std::string::npos ? file.size() : file.find_last_of('.'));
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (ext == ".vld") {
     if (file.size() > 16) {
@@ -198,7 +203,8 @@ int main(int argc, char** argv) {
     std::cout << "veldo " VELDO_VERSION "\n";
     // The window library is loaded only when a window is wanted; here only to tell.
     std::cout << "front ends: terminal, script"
-              << (sdlAvailable() ? ", window" : " (no window: the SDL2 library is not installed)") << "\n";
+              << (sdlAvailable() ? ", window" : " (no window: the SDL2 library is not installed)")
+              << "\n";
     return 0;
   }
 
@@ -214,9 +220,9 @@ int main(int argc, char** argv) {
     } else if (options.script || !terminalAvailable()) {
       const std::string keys = options.script ? ScriptBackend::readFile(*options.script)
                                               : ScriptBackend::readStream(std::cin);
-      backend = std::make_unique<ScriptBackend>(ScriptBackend::parseKeys(keys), std::cout,
-                                                std::cerr,
-                                                ScriptBackend::Options{.screens = options.screens});
+      backend =
+          std::make_unique<ScriptBackend>(ScriptBackend::parseKeys(keys), std::cout, std::cerr,
+                                          ScriptBackend::Options{.screens = options.screens});
     } else {
       backend = withPlotWindow(makeTerminalBackend());  // plots also in a window (device)
     }
@@ -228,7 +234,8 @@ int main(int argc, char** argv) {
   ProgramStop stop{"", 1};
   std::shared_ptr<PngFrameWriter> frameWriter;  // --frames (device)
   if ((options.frames || options.window) && !textFontProblem().empty())
-    std::cerr << "veldo: " << textFontProblem() << "; text on the graphics screen is drawn plainly\n";
+    std::cerr << "veldo: " << textFontProblem()
+              << "; text on the graphics screen is drawn plainly\n";
   {
     // The console (and with it the terminal) is given back before the stop text is shown.
     auto console = std::make_unique<Console>(std::move(backend));

@@ -59,7 +59,8 @@ bool parseNumber(std::string_view text, double& out) {
   return true;
 }
 
-double number(const std::map<std::string, std::string>& keys, const std::string& key, std::optional<double> fallback) {
+double number(const std::map<std::string, std::string>& keys, const std::string& key,
+              std::optional<double> fallback) {
   const auto it = keys.find(key);
   if (it == keys.end()) {
     if (!fallback) throw UsageError{"missing " + key + "="};
@@ -71,7 +72,8 @@ double number(const std::map<std::string, std::string>& keys, const std::string&
 }
 
 // "d,l" with 0 <= d <= l <= 1.
-std::pair<double, double> screen(const std::map<std::string, std::string>& keys, const std::string& key) {
+std::pair<double, double> screen(const std::map<std::string, std::string>& keys,
+                                 const std::string& key) {
   const auto it = keys.find(key);
   if (it == keys.end()) return {0.0, 1.0};
   const std::string& v = it->second;
@@ -154,19 +156,25 @@ int main(int argc, char** argv) {
         geo.pumpBottomRel = static_cast<float>(l);
         geo.obsTopRel = static_cast<float>(piezo ? z : dObs);
         geo.obsBottomRel = static_cast<float>(piezo ? z : lObs);
-        f = [&](double u) { return static_cast<double>(PARTH(static_cast<float>(u), geo, 0.001f)); };
+        f = [&](double u) {
+          return static_cast<double>(PARTH(static_cast<float>(u), geo, 0.001f));
+        };
       } else {
         geo.nSigma = number(keys, "sigma", std::nullopt);
         geo.nBeta = number(keys, "beta", std::nullopt);
-        if (geo.nSigma <= 0.0 || geo.nBeta <= 0.0) throw UsageError{"sigma and beta must be positive"};
+        if (geo.nSigma <= 0.0 || geo.nBeta <= 0.0)
+          throw UsageError{"sigma and beta must be positive"};
         geo.nSqrtBeta = std::sqrt(geo.nBeta);
         geo.nPumpTop = d;
         geo.nPumpBottom = l;
         geo.nObsTop = dObs;
         geo.nObsBottom = lObs;
         geo.nPiezoDepth = z;
-        if (!piezo && dObs == 0.0 && lObs == 0.0) throw UsageError{"obs=0,0 is no screen; use piezo=0"};
-        f = [&](double ts) { return static_cast<double>(XNEU75(static_cast<float>(ts), geo, hooks, neumanCache)); };
+        if (!piezo && dObs == 0.0 && lObs == 0.0)
+          throw UsageError{"obs=0,0 is no screen; use piezo=0"};
+        f = [&](double ts) {
+          return static_cast<double>(XNEU75(static_cast<float>(ts), geo, hooks, neumanCache));
+        };
       }
     }
   } catch (const UsageError& e) {

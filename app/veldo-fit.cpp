@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
       } else if (a == "--iterations") {
-        if (!parseCount(value(), options.iterations)) throw Usage{"--iterations takes a number from 1 to 30000"};
+        if (!parseCount(value(), options.iterations))
+          throw Usage{"--iterations takes a number from 1 to 30000"};
       } else if (a == "--jobs") {
         if (!parseCount(value(), jobs)) throw Usage{"--jobs takes a number from 1 up"};
       } else if (a == "--name") {

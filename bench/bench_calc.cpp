@@ -14,9 +14,9 @@
 #include "console/Console.h"
 #include "console/FileSystem.h"
 #include "console/MemoryBackend.h"
-#include "dialogs/NumericsScreen.h"
 #include "data/DataSet.h"
 #include "data/RunFlags.h"
+#include "dialogs/NumericsScreen.h"
 #include "model/Calc.h"
 #include "model/ForwardSettings.h"
 
@@ -78,8 +78,8 @@ struct Bench {
   ModelTable table;
 };
 
-void BM_Calc(benchmark::State& state, const char* model, bool variable, bool spline, bool keepRoots = false,
-             bool midPiezometer = false) {
+void BM_Calc(benchmark::State& state, const char* model, bool variable, bool spline,
+             bool keepRoots = false, bool midPiezometer = false) {
   Bench b(model, variable, spline, midPiezometer);
   for (auto _ : state) {
     b.run(keepRoots);
@@ -96,10 +96,14 @@ void BM_CalcArmed(benchmark::State& state, const char* model, bool midPiezometer
   }
   state.counters["fitError"] = b.ds.fitError;
 }
-BENCHMARK_CAPTURE(BM_CalcArmed, TH35_constant_table_armed, "TH35", false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CalcArmed, HT60_constant_table_armed, "HT60", false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CalcArmed, HT64_constant_table_armed, "HT64", false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CalcArmed, NU75_constant_table_armed, "NU75", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CalcArmed, TH35_constant_table_armed, "TH35", false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CalcArmed, HT60_constant_table_armed, "HT60", false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CalcArmed, HT64_constant_table_armed, "HT64", false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CalcArmed, NU75_constant_table_armed, "NU75", false)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CalcArmed, NU75_constant_table_mid_piezometer_armed, "NU75", true)
     ->Unit(benchmark::kMicrosecond);
 
@@ -111,15 +115,20 @@ BENCHMARK_CAPTURE(BM_Calc, HT64_constant_table, "HT64", false, true)->Unit(bench
 BENCHMARK_CAPTURE(BM_Calc, HT64_variable_table, "HT64", true, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calc, NU75_constant_table, "NU75", false, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calc, NU75_variable_table, "NU75", true, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Calc, NU75_constant_table_kept_roots, "NU75", false, true, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Calc, NU75_constant_table_kept_roots, "NU75", false, true, true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calc, HT64_constant_table_mid_piezometer, "HT64", false, true, false, true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Calc, NU75_constant_table_mid_piezometer, "NU75", false, true, false, true)
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_CAPTURE(BM_Calc, TH35_constant_direct, "TH35", false, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Calc, HT60_constant_direct, "HT60", false, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Calc, HT64_constant_direct, "HT64", false, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Calc, NU75_constant_direct, "NU75", false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Calc, TH35_constant_direct, "TH35", false, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Calc, HT60_constant_direct, "HT60", false, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Calc, HT64_constant_direct, "HT64", false, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Calc, NU75_constant_direct, "NU75", false, false)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

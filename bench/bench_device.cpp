@@ -6,12 +6,12 @@
 
 #include "console/Console.h"
 #include "console/MemoryBackend.h"
-#include "console/graphics/BlockRender.h"
 #include "console/graphics/BitmapFont.h"
+#include "console/graphics/BlockRender.h"
 #include "console/graphics/Surface.h"
 #include "device/Pen.h"
-#include "dialogs/ScreenSetup.h"
 #include "device/StrokeFont.h"
+#include "dialogs/ScreenSetup.h"
 
 namespace {
 

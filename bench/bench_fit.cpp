@@ -4,20 +4,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "command/CommandRegistry.h"
 #include "command/RunState.h"
 #include "console/Console.h"
 #include "console/FileSystem.h"
 #include "console/MemoryBackend.h"
-#include "dialogs/NumericsScreen.h"
 #include "data/DataSetFileIO.h"
+#include "dialogs/NumericsScreen.h"
 #include "fit/Equivalence.h"
 #include "fit/Inversion.h"
 #include "model/Calc.h"
@@ -49,7 +49,8 @@ void makeTest(DataSet& ds, RunFlags& flags, const ForwardSettings& settings, Mod
   NumericsScreen screen(console);
   ForwardContext fwd{ds, flags, settings, table, screen};
   CALC(fwd);
-  for (int i = 0; i < 60; ++i) ds.obsDrawdown[i] = ds.calcDrawdown[i] * (1.0f + 0.03f * std::sin(2.7f * i));
+  for (int i = 0; i < 60; ++i)
+    ds.obsDrawdown[i] = ds.calcDrawdown[i] * (1.0f + 0.03f * std::sin(2.7f * i));
   const float away[] = {3.0f, 0.4f, 2.0f, 0.5f};
   for (int i = 0; i < 4; ++i) ds.model.param[i] = truth[i] * away[i];
   flags.modelComputed = false;
@@ -76,8 +77,7 @@ void BM_Invert10(benchmark::State& state, const char* model) {
     console.LKILL(-1);
     benchmark::DoNotOptimize(ds.model.param);
   }
-  state.counters["iterations"] =
-      benchmark::Counter(iterations, benchmark::Counter::kAvgIterations);
+  state.counters["iterations"] = benchmark::Counter(iterations, benchmark::Counter::kAvgIterations);
   state.counters["percentError"] = ds.fitErrorPercent;
 }
 BENCHMARK_CAPTURE(BM_Invert10, TH35, "TH35")->Unit(benchmark::kMillisecond);
@@ -138,8 +138,8 @@ BENCHMARK_CAPTURE(BM_Analyze, NU75, "NU75")->Unit(benchmark::kMillisecond);
 // BATCH over one file of 20 submitted data sets (models as given, in turn), restored from a
 // pristine copy before every run so that each run starts from the same parameters.
 void BM_Batch20(benchmark::State& state, std::vector<const char*> models) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("veldo-bench-fit-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("veldo-bench-fit-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto backend = std::make_unique<MemoryBackend>();
   MemoryBackend& keys = *backend;
@@ -182,7 +182,8 @@ void BM_Batch20(benchmark::State& state, std::vector<const char*> models) {
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK_CAPTURE(BM_Batch20, TH35, std::vector<const char*>{"TH35"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Batch20, TH35, std::vector<const char*>{"TH35"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Batch20, Confined, std::vector<const char*>{"TH35", "HT60", "HT64"})
     ->Unit(benchmark::kMillisecond);
 
@@ -194,8 +195,8 @@ void setBatchThreads(R& rs, int n) {
 
 // BATCH over five chained files of 20 submitted data sets of the four models in turn.
 void BM_Batch100Chained(benchmark::State& state, int threads) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("veldo-bench-chain-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("veldo-bench-chain-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto backend = std::make_unique<MemoryBackend>();
   MemoryBackend& keys = *backend;
@@ -224,7 +225,8 @@ void BM_Batch100Chained(benchmark::State& state, int threads) {
   }
   rs.file.fileOpen = false;
   for (int f = 1; f <= 5; ++f)
-    std::filesystem::copy_file(dir / ("CHAIN" + std::to_string(f) + ".VLD"), dir / ("pristine" + std::to_string(f)),
+    std::filesystem::copy_file(dir / ("CHAIN" + std::to_string(f) + ".VLD"),
+                               dir / ("pristine" + std::to_string(f)),
                                std::filesystem::copy_options::overwrite_existing);
   CommandRegistry registry;
   registerFitCommands(registry);
@@ -232,7 +234,8 @@ void BM_Batch100Chained(benchmark::State& state, int threads) {
   for (auto _ : state) {
     state.PauseTiming();
     for (int f = 1; f <= 5; ++f)
-      std::filesystem::copy_file(dir / ("pristine" + std::to_string(f)), dir / ("CHAIN" + std::to_string(f) + ".VLD"),
+      std::filesystem::copy_file(dir / ("pristine" + std::to_string(f)),
+                                 dir / ("CHAIN" + std::to_string(f) + ".VLD"),
                                  std::filesystem::copy_options::overwrite_existing);
     keys.transcript.clear();
     console.clearScreen();

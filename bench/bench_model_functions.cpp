@@ -105,10 +105,18 @@ void xneu75Table(benchmark::State& st, const PenetrationGeometry& g) {
     benchmark::DoNotOptimize(sum);
   }
 }
-void BM_XNEU75_table20_screen(benchmark::State& st) { xneu75Table<false>(st, unconfined(0.3, 0.7, 0.0)); }
-void BM_XNEU75_table20_screen_cached(benchmark::State& st) { xneu75Table<true>(st, unconfined(0.3, 0.7, 0.0)); }
-void BM_XNEU75_table20_piezometer(benchmark::State& st) { xneu75Table<false>(st, unconfined(0.0, 0.0, 0.5)); }
-void BM_XNEU75_table20_piezometer_cached(benchmark::State& st) { xneu75Table<true>(st, unconfined(0.0, 0.0, 0.5)); }
+void BM_XNEU75_table20_screen(benchmark::State& st) {
+  xneu75Table<false>(st, unconfined(0.3, 0.7, 0.0));
+}
+void BM_XNEU75_table20_screen_cached(benchmark::State& st) {
+  xneu75Table<true>(st, unconfined(0.3, 0.7, 0.0));
+}
+void BM_XNEU75_table20_piezometer(benchmark::State& st) {
+  xneu75Table<false>(st, unconfined(0.0, 0.0, 0.5));
+}
+void BM_XNEU75_table20_piezometer_cached(benchmark::State& st) {
+  xneu75Table<true>(st, unconfined(0.0, 0.0, 0.5));
+}
 BENCHMARK(BM_XNEU75_table20_screen);
 BENCHMARK(BM_XNEU75_table20_screen_cached);
 BENCHMARK(BM_XNEU75_table20_piezometer);
@@ -119,7 +127,8 @@ ModelTable theisTable() {
   t.nSpline = 100;
   for (int k = 0; k < 100; ++k) {
     t.splineX[static_cast<std::size_t>(k)] = 1.0e-6f * std::pow(10.0f, k / 12.0f);
-    t.splineY[static_cast<std::size_t>(k)] = static_cast<float>(WELLF(t.splineX[static_cast<std::size_t>(k)]));
+    t.splineY[static_cast<std::size_t>(k)] =
+        static_cast<float>(WELLF(t.splineX[static_cast<std::size_t>(k)]));
   }
   return t;
 }

@@ -46,8 +46,10 @@ struct PlateRun {
     // 60 points over four decades of time, drawdowns growing with log time.
     ds.nPoints = ds.nPointsTotal = 60;
     for (int i = 0; i < 60; ++i) {
-      ds.obsTime[static_cast<std::size_t>(i)] = std::pow(10.0f, -1.0f + 4.0f * static_cast<float>(i) / 59.0f);
-      ds.obsDrawdown[static_cast<std::size_t>(i)] = 0.01f + 0.5f * std::log10(1.0f + ds.obsTime[static_cast<std::size_t>(i)]);
+      ds.obsTime[static_cast<std::size_t>(i)] =
+          std::pow(10.0f, -1.0f + 4.0f * static_cast<float>(i) / 59.0f);
+      ds.obsDrawdown[static_cast<std::size_t>(i)] =
+          0.01f + 0.5f * std::log10(1.0f + ds.obsTime[static_cast<std::size_t>(i)]);
     }
     rs.pen.plotter = plotters;
     plotters->selected = type;
@@ -80,14 +82,16 @@ struct PlateRun {
 void BM_PlotPlatePostScript(benchmark::State& state) {
   PlateRun run(10);
   for (auto _ : state) run.plot();
-  state.counters["bytes"] = static_cast<double>(run.bytes) / static_cast<double>(state.iterations());
+  state.counters["bytes"] =
+      static_cast<double>(run.bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PlotPlatePostScript)->Unit(benchmark::kMillisecond);
 
 void BM_PlotPlateRasterHighDensity(benchmark::State& state) {
   PlateRun run(8);
   for (auto _ : state) run.plot();
-  state.counters["bytes"] = static_cast<double>(run.bytes) / static_cast<double>(state.iterations());
+  state.counters["bytes"] =
+      static_cast<double>(run.bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PlotPlateRasterHighDensity)->Unit(benchmark::kMillisecond);
 

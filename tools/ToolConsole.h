@@ -19,8 +19,8 @@ struct ToolConsole {
     keys = mem.get();
     std::map<std::string, std::string> env{{"VELDO_DRIVE_O", outDir.string()},
                                            {"VELDO_CURRENT_DRIVE", "O"}};
-    console = std::make_unique<Console>(std::move(mem),
-                                        std::make_unique<FileSystem>(FileSystem::mapEnvironment(env)));
+    console = std::make_unique<Console>(
+        std::move(mem), std::make_unique<FileSystem>(FileSystem::mapEnvironment(env)));
   }
   MemoryBackend* keys = nullptr;
   std::unique_ptr<Console> console;

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "ToolConsole.h"
 #include "data/DataSetOps.h"
 #include "data/DefaultObservations.h"
 #include "model/Calc.h"
-#include "ToolConsole.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ std::string literal(double v, int digits) {
 
 double roundTo(double v, int digits) {
   if (v == 0) return 0;
-  double scale = std::pow(10.0, digits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
+  double scale =
+      std::pow(10.0, digits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
   return std::round(v * scale) / scale;
 }
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "ToolConsole.h"
 #include "data/DataSetFileIO.h"
-#include "dialogs/FileNamePrompt.h"
 #include "data/DataSetOps.h"
 #include "data/DataSetText.h"
+#include "dialogs/FileNamePrompt.h"
 #include "forms/InputState.h"
 #include "model/Calc.h"
-#include "ToolConsole.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ struct Start {
   float s, t, third, aniso;
 };
 constexpr Start kStarts[] = {
-    {"OUDEKOR", 1.6e-4f, 392.0f, 0, 0},     // Theis, m2/d (Kruseman & de Ridder)
-    {"GRANDJCT", 4.1e-5f, 1.18e-5f, 0, 0},  // Jacob and Lohman, m2/s
-    {"KDRSTEP", 9.6e-4f, 102.0f, 0, 0},     // Theis with superposition, m2/d
+    {"OUDEKOR", 1.6e-4f, 392.0f, 0, 0},         // Theis, m2/d (Kruseman & de Ridder)
+    {"GRANDJCT", 4.1e-5f, 1.18e-5f, 0, 0},      // Jacob and Lohman, m2/s
+    {"KDRSTEP", 9.6e-4f, 102.0f, 0, 0},         // Theis with superposition, m2/d
     {"DALEM90", 1.9e-3f, 1731.0f, 0.1f, 1.0f},  // leaky, r/L = 0.1, isotropic
     // Neuman: beta = (Kz/Kr)(r/b)^2 = 0.01 with r 90 m, b 21 m.
     {"VENNEBUL", 5.2e-4f, 1447.0f, 0.0049f, 0.0233f},
@@ -43,7 +43,8 @@ constexpr Start kStarts[] = {
 
 double roundTo(double v, int digits) {
   if (v == 0 || !std::isfinite(v)) return v;
-  double scale = std::pow(10.0, digits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
+  double scale =
+      std::pow(10.0, digits - 1 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
   return std::round(v * scale) / scale;
 }
 
@@ -142,7 +143,8 @@ int main(int argc, char** argv) {
     const Start* start = nullptr;
     for (const Start& s : kStarts)
       if (d.dataSetName == s.name) start = &s;
-    if (!start) return fail(path.string() + ": no starting parameters for " + d.dataSetName.trimmed());
+    if (!start)
+      return fail(path.string() + ": no starting parameters for " + d.dataSetName.trimmed());
     d.model.param.fill(0);
     d.model.param[0] = start->s;
     d.model.param[1] = start->t;

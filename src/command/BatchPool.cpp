@@ -51,7 +51,8 @@ std::optional<bool> batchFilePooled(RunState& rs, int iterations, int threads) {
   // it, which reading ahead would not see.
   std::set<std::string> names;
   for (int i = 0; i < count; ++i)
-    if (!names.insert(rs.file.dirName[static_cast<std::size_t>(i)].str()).second) return std::nullopt;
+    if (!names.insert(rs.file.dirName[static_cast<std::size_t>(i)].str()).second)
+      return std::nullopt;
 
   // Every data set read first, on a console of its own so that nothing shows yet.
   Console quiet(std::make_unique<MemoryBackend>());
@@ -63,7 +64,8 @@ std::optional<bool> batchFilePooled(RunState& rs, int iterations, int threads) {
     t.inputFlags = rs.flags;
     FileContext f{t.input, t.inputFlags, rs.file, quiet, rs.filePrompt};
     FixedText<8> name = rs.file.dirName[static_cast<std::size_t>(i)];
-    if (!FILEIO(f, name, FixedText<10>("GET")) || !quietKeys->transcript.empty()) return std::nullopt;
+    if (!FILEIO(f, name, FixedText<10>("GET")) || !quietKeys->transcript.empty())
+      return std::nullopt;
     t.submitted = t.inputFlags.submitted;
     t.equivalence = t.inputFlags.equivRequested;
   }

@@ -9,13 +9,13 @@ namespace veldo {
 namespace {
 
 constexpr std::array<std::string_view, kCommandWordCount> kWords{
-    "EDIT",      "FORWARD", "INVERT",     "SHOW",       "OPEN",     "CLOSE",  "FIX",
-    "HELP",      "RENAME",  "GET",        "SAVE",       "REPLACE",  "SUBMIT", "PURGE",
-    "NEXT",      "VIEW",    "PLOTTER",    "BATCH",      "PRINTER",  "EXIT",   "COMMAND",
-    "MENU",      "DATA",    "MODEL",      "FILE",       "RESOLUTION", "IS",   "YES",
-    "NO",        "ASSIGN",  "READ",       "PLATE",      "UNITS",    "ANALYZE", "EQUIVALENC",
-    "INTERPRET", "MASK",    "AXES",       "PARAMETERS", "TYPE",     "VALUES", "WRITE",
-    "CONVERT",   "SET",     "SHELL",      "DIRECTORY"};
+    "EDIT",      "FORWARD", "INVERT",  "SHOW",       "OPEN",       "CLOSE",   "FIX",
+    "HELP",      "RENAME",  "GET",     "SAVE",       "REPLACE",    "SUBMIT",  "PURGE",
+    "NEXT",      "VIEW",    "PLOTTER", "BATCH",      "PRINTER",    "EXIT",    "COMMAND",
+    "MENU",      "DATA",    "MODEL",   "FILE",       "RESOLUTION", "IS",      "YES",
+    "NO",        "ASSIGN",  "READ",    "PLATE",      "UNITS",      "ANALYZE", "EQUIVALENC",
+    "INTERPRET", "MASK",    "AXES",    "PARAMETERS", "TYPE",       "VALUES",  "WRITE",
+    "CONVERT",   "SET",     "SHELL",   "DIRECTORY"};
 
 }  // namespace
 

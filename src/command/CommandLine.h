@@ -5,8 +5,8 @@
 #include <array>
 #include <string_view>
 
-#include "text/FixedText.h"
 #include "forms/WordReader.h"
+#include "text/FixedText.h"
 #include "text/Words.h"
 
 namespace veldo {

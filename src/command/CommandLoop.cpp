@@ -96,9 +96,8 @@ void INIT(RunState& rs) {
   d.defaultsLoaded = false;
   if (GTIXDF(console, d, DefaultsIO::Read)) {
     console.writeLine(" Defaults found on main hard disk in " + defaultsFilePath(console) + " :");
-    console.writeLine(std::string(" COLOR: ") + (d.colorMonitor ? "Y" : "N") +
-                      " SCREEN:" + twoColumns(d.screenType) +
-                      " PLOTTER:" + twoColumns(d.plotterType));
+    console.writeLine(std::string(" COLOR: ") + (d.colorMonitor ? "Y" : "N") + " SCREEN:" +
+                      twoColumns(d.screenType) + " PLOTTER:" + twoColumns(d.plotterType));
     console.write(" PRESS \"?\" TO IGNORE DEFAULTS, ANY OTHER KEY TO KEEP:");
     int ch = 0;
     KBDIN(console, ch, console.lastKey);
@@ -149,12 +148,14 @@ void VELDO(RunState& rs, const CommandRegistry& registry) {
   // veldo FILE.VLD opens that file instead of the sample; veldo FILE.csv reads it after.
   std::string upperFile = rs.startupFile;
   for (char& c : upperFile) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const bool ownFile = upperFile.size() > 4 && upperFile.compare(upperFile.size() - 4, 4, ".VLD") == 0;
+  const bool ownFile =
+      upperFile.size() > 4 && upperFile.compare(upperFile.size() - 4, 4, ".VLD") == 0;
   const bool textFile = !upperFile.empty() && !ownFile;
   rs.cmdFile.assign(ownFile ? upperFile : "KELDAR.VLD");
   console.writeLine("");
   console.writeLine("");
-  console.writeLine(" For your convenience, we will now OPEN file " + rs.cmdFile.trimmed() + " ...");
+  console.writeLine(" For your convenience, we will now OPEN file " + rs.cmdFile.trimmed() +
+                    " ...");
   if (ownFile) {
     rs.cmdOperand.fill(' ');
     registry.run("OPEN", rs);

@@ -20,12 +20,16 @@ using CommandHandler = std::function<LoopEntry(RunState&)>;
 // Start-up steps that other areas carry out (each may be left empty; the step is then
 // skipped). Set them in the register function of the area.
 struct StartupHooks {
-  std::function<void(RunState&)> builtInDataSet;  // puts the built-in DEFAULT data set in rs.dataSet
-  std::function<void(RunState&)> checkModelType;  // non-interactive model-type check (sets modelValid)
-  std::function<void(RunState&)> askDataDrive;    // the default data drive (file-name dialog, blank name)
-  std::function<void(RunState&)> openSampleFile;  // opens rs.cmdFile ("KELDAR.VLD") without chaining
-  std::function<void(RunState&)> showDirectory;   // lists the directory of the open file
-  std::function<void(RunState&)> prepareMenu;     // parses the built-in menu definition
+  std::function<void(RunState&)>
+      builtInDataSet;  // puts the built-in DEFAULT data set in rs.dataSet
+  std::function<void(RunState&)>
+      checkModelType;  // non-interactive model-type check (sets modelValid)
+  std::function<void(RunState&)>
+      askDataDrive;  // the default data drive (file-name dialog, blank name)
+  std::function<void(RunState&)>
+      openSampleFile;                            // opens rs.cmdFile ("KELDAR.VLD") without chaining
+  std::function<void(RunState&)> showDirectory;  // lists the directory of the open file
+  std::function<void(RunState&)> prepareMenu;    // parses the built-in menu definition
 };
 
 class CommandRegistry {
@@ -53,15 +57,16 @@ class CommandRegistry {
 };
 
 // Each registers the commands of one area; the files are owned by those areas.
-void registerLoopCommands(CommandRegistry&);    // COMMAND, MENU, EXIT (LoopCommands.cpp)
-void registerDataCommands(CommandRegistry&);    // GET SAVE REPLACE SUBMIT NEXT OPEN CLOSE PURGE RENAME EDIT-UNITS CONVERT READ WRITE (DataCommands.cpp)
+void registerLoopCommands(CommandRegistry&);  // COMMAND, MENU, EXIT (LoopCommands.cpp)
+void registerDataCommands(
+    CommandRegistry&);  // GET SAVE REPLACE SUBMIT NEXT OPEN CLOSE PURGE RENAME EDIT-UNITS CONVERT READ WRITE (DataCommands.cpp)
 void registerReportCommands(CommandRegistry&);  // SHOW PRINTER (ReportCommands.cpp)
 void registerModelCommands(CommandRegistry&);   // FORWARD MODEL TRANSFER (ModelCommands.cpp)
 void registerFitCommands(CommandRegistry&);     // INVERT ANALYZE BATCH (FitCommands.cpp)
-void registerPlotCommands(CommandRegistry&);    // VIEW PLOTTER ASSIGN, SET PLOTTER (PlotCommands.cpp)
-void registerMenu(CommandRegistry&);            // the menu the program starts in (Menu.cpp)
-void registerServiceCommands(CommandRegistry&); // HELP SET SHELL (ServiceCommands.cpp)
-void registerEditCommands(CommandRegistry&);    // EDIT DATA, EDIT MODEL, FIX (EditCommands.cpp)
+void registerPlotCommands(CommandRegistry&);  // VIEW PLOTTER ASSIGN, SET PLOTTER (PlotCommands.cpp)
+void registerMenu(CommandRegistry&);          // the menu the program starts in (Menu.cpp)
+void registerServiceCommands(CommandRegistry&);    // HELP SET SHELL (ServiceCommands.cpp)
+void registerEditCommands(CommandRegistry&);       // EDIT DATA, EDIT MODEL, FIX (EditCommands.cpp)
 void registerInterpretCommands(CommandRegistry&);  // INTERPRET MASK (InterpretCommands.cpp)
 
 inline void registerAllCommands(CommandRegistry& r) {

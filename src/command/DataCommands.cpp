@@ -109,8 +109,7 @@ LoopEntry nextFetch(RunState& rs) {
     return fetch(rs);
   }
   rs.console.message("NOT AVAILABLE");
-  rs.nextSetIndex = static_cast<std::int16_t>(
-      std::clamp<int>(rs.nextSetIndex, 0, f.dirCount + 1));
+  rs.nextSetIndex = static_cast<std::int16_t>(std::clamp<int>(rs.nextSetIndex, 0, f.dirCount + 1));
   return LoopEntry::Top;
 }
 
@@ -188,7 +187,8 @@ std::string typedSecondWord(const RunState& rs) {
   if (end <= 0 || line[static_cast<std::size_t>(end - 1)] == ' ') return {};
   int start = end;
   while (start > 0 && line[static_cast<std::size_t>(start - 1)] != ' ') --start;
-  std::string word(line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  std::string word(
+      line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
   // It must be the word COMEIN took as the second one (not the command word itself).
   const std::string file = rs.cmdFile.trimmed(), operand = rs.cmdOperand.trimmed();
   const bool same = (!file.empty() && word.compare(0, file.size(), file) == 0) ||
@@ -279,8 +279,7 @@ LoopEntry readCommand(RunState& rs, const CommandRegistry& registry) {
     rs.console.writeLine(" DATA SET NOT READ; THE DATA IN MEMORY ARE UNCHANGED.");
     return LoopEntry::Top;
   }
-  if (r.plainTable && !r.hasName)
-    ds.dataSetName.assign(rp.path.stem().string().substr(0, 8));
+  if (r.plainTable && !r.hasName) ds.dataSetName.assign(rp.path.stem().string().substr(0, 8));
   toUpper(ds.dataSetName);
   rs.dataSet = ds;
   rs.flags = flags;

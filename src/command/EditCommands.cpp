@@ -18,8 +18,8 @@
 #include "data/Masking.h"
 #include "data/Units.h"
 #include "dialogs/DataSetForms.h"
-#include "dialogs/ModelMenu.h"
 #include "dialogs/MaskTotals.h"
+#include "dialogs/ModelMenu.h"
 #include "dialogs/UnitForm.h"
 #include "forms/Worksheet.h"
 
@@ -77,7 +77,8 @@ std::string trimmedBothSides(std::string_view s) {
 
 // The message for worksheet columns that cannot be the observations; empty when they can.
 // On success nPoints and nFlow hold the number of rows.
-std::string worksheetProblem(DataSet& ds, const std::array<float, kWorksheetColumns * kMaxPoints>& v,
+std::string worksheetProblem(DataSet& ds,
+                             const std::array<float, kWorksheetColumns * kMaxPoints>& v,
                              const std::array<std::int16_t, kWorksheetColumns>& lengths,
                              int nColumns) {
   if (lengths[0] != lengths[1] || (nColumns == 3 && lengths[0] != lengths[2]))

@@ -19,8 +19,8 @@
 #include "fit/Equivalence.h"
 #include "fit/Inversion.h"
 #include "fit/ModelInputs.h"
-#include "text/Words.h"
 #include "model/Calc.h"
+#include "text/Words.h"
 
 namespace veldo {
 
@@ -28,8 +28,8 @@ namespace {
 
 constexpr int kDefaultIterations = 5;
 constexpr int kBatchIterations = 12;
-constexpr float kRatioTol = 1.03f;    // a step that gains less than 3 % ends the run
-constexpr float kPercentTol = 1.0f;   // as does an error below 1 %
+constexpr float kRatioTol = 1.03f;   // a step that gains less than 3 % ends the run
+constexpr float kPercentTol = 1.0f;  // as does an error below 1 %
 
 // Inverts the current data set with the run's settings; Ctrl-K is armed around it.
 void invertCurrent(RunState& rs, int maxIter) {
@@ -115,7 +115,8 @@ std::string shownName(const FixedText<16>& name) {
 bool batchFile(RunState& rs) {
   const int threads = rs.batchThreads > 0 ? rs.batchThreads : defaultBatchThreads();
   if (threads > 1)
-    if (const std::optional<bool> done = batchFilePooled(rs, kBatchIterations, threads)) return *done;
+    if (const std::optional<bool> done = batchFilePooled(rs, kBatchIterations, threads))
+      return *done;
   FileContext fctx = rs.fileContext();
   const FixedText<10> getWord("GET"), replaceWord("REPLACE");
   for (int i = 0; i < rs.file.dirCount && i < kMaxDataSets; ++i) {

@@ -45,8 +45,9 @@ struct FileSession {
     keys = backend.get();
     const std::string d = dir.empty() ? std::string(".") : dir.string();
     console = std::make_unique<Console>(
-        std::move(backend), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                                {{"VELDO_DRIVE_A", d}, {"HOME", d}, {"XDG_DATA_HOME", d}, {"XDG_CONFIG_HOME", d}})));
+        std::move(backend),
+        std::make_unique<FileSystem>(FileSystem::mapEnvironment(
+            {{"VELDO_DRIVE_A", d}, {"HOME", d}, {"XDG_DATA_HOME", d}, {"XDG_CONFIG_HOME", d}})));
     rs = std::make_unique<RunState>(*console);
     rs->file.defaultDrive = 'A';
   }
@@ -118,7 +119,8 @@ bool fetchFromText(const FitTask& task, FitOutcome& out) {
     return false;
   }
   if (r.plainTable && !r.hasName) {
-    const std::string stem = task.fromText ? std::string("STDIN") : std::filesystem::path(task.path).stem().string();
+    const std::string stem =
+        task.fromText ? std::string("STDIN") : std::filesystem::path(task.path).stem().string();
     ds.dataSetName.assign(stem.substr(0, 8));
   }
   ds.dataSetName.assign(upper(ds.dataSetName.str()));
@@ -138,7 +140,8 @@ FitOutcome fitOne(const FitTask& task, const FitOptions& options) {
     if (!session->open(task.path, out.error)) return out;
     FixedText<8> name(upper(task.name));
     FileContext f = session->files();
-    if (!FILEIO(f, name, FixedText<10>("GET")) || session->rs->dataSet.dataSetName.trimmed() != name.trimmed()) {
+    if (!FILEIO(f, name, FixedText<10>("GET")) ||
+        session->rs->dataSet.dataSetName.trimmed() != name.trimmed()) {
       out.error = "DATA SET " + name.trimmed() + " IS NOT IN THE FILE";
       return out;
     }
@@ -196,11 +199,16 @@ std::string modelOf(const DataSet& ds) { return upper(ds.model.modelCode.trimmed
 // Names of the parameter slots by model, as the reports head them.
 std::string paramName(const std::string& model, int i) {
   switch (i) {
-    case 0: return "S";
-    case 1: return "T";
-    case 2: return model == "NU75" ? "Sy" : model == "HT64" ? "r/B" : "beta";
-    case 3: return "sqrt(Kz/Kr)";
-    default: return "p" + std::to_string(i + 1);
+    case 0:
+      return "S";
+    case 1:
+      return "T";
+    case 2:
+      return model == "NU75" ? "Sy" : model == "HT64" ? "r/B" : "beta";
+    case 3:
+      return "sqrt(Kz/Kr)";
+    default:
+      return "p" + std::to_string(i + 1);
   }
 }
 
@@ -210,13 +218,15 @@ std::string transmissivityUnit(const DataSet& ds) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   };
-  return n(UnitTable::Volume, ds.unitTransVolume) + "/" + n(UnitTable::Time, ds.unitTransTime) + "/" +
-         n(UnitTable::Length, ds.unitTransLength);
+  return n(UnitTable::Volume, ds.unitTransVolume) + "/" + n(UnitTable::Time, ds.unitTransTime) +
+         "/" + n(UnitTable::Length, ds.unitTransLength);
 }
 
 int paramCount(const DataSet& ds) { return std::clamp<int>(ds.model.nParams, 0, kMaxModelParams); }
 
-std::string sourceOf(const FitOutcome& o) { return o.task.fromText ? std::string("-") : o.task.path; }
+std::string sourceOf(const FitOutcome& o) {
+  return o.task.fromText ? std::string("-") : o.task.path;
+}
 
 }  // namespace
 
@@ -224,7 +234,8 @@ bool isDataSetFile(const std::string& path) {
   return upper(std::filesystem::path(path).extension().string()) == ".VLD";
 }
 
-std::vector<FitTask> dataSetFileTasks(const std::string& path, const std::vector<std::string>& names) {
+std::vector<FitTask> dataSetFileTasks(const std::string& path,
+                                      const std::vector<std::string>& names) {
   std::vector<FitTask> tasks;
   auto task = [&](const std::string& name) {
     FitTask t;
@@ -243,7 +254,8 @@ std::vector<FitTask> dataSetFileTasks(const std::string& path, const std::vector
     tasks.push_back(task(""));  // fails again with the reason when fitted
     return tasks;
   }
-  for (int i = 0; i < s.rs->file.dirCount && i < kMaxDataSets; ++i) tasks.push_back(task(s.rs->file.dirName[i].trimmed()));
+  for (int i = 0; i < s.rs->file.dirCount && i < kMaxDataSets; ++i)
+    tasks.push_back(task(s.rs->file.dirName[i].trimmed()));
   return tasks;
 }
 
@@ -259,7 +271,8 @@ FitOutcome fitTask(const FitTask& task, const FitOptions& options) {
   }
 }
 
-std::vector<FitOutcome> fitAll(const std::vector<FitTask>& tasks, const FitOptions& options, int jobs) {
+std::vector<FitOutcome> fitAll(const std::vector<FitTask>& tasks, const FitOptions& options,
+                               int jobs) {
   std::vector<FitOutcome> out(tasks.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
@@ -273,7 +286,8 @@ std::vector<FitOutcome> fitAll(const std::vector<FitTask>& tasks, const FitOptio
   return out;
 }
 
-std::vector<std::string> storeOutcomes(const std::string& path, const std::vector<const FitOutcome*>& outcomes) {
+std::vector<std::string> storeOutcomes(const std::string& path,
+                                       const std::vector<const FitOutcome*>& outcomes) {
   std::vector<std::string> failed;
   FileSession s(std::filesystem::path(path).parent_path());
   std::string error;
@@ -312,11 +326,13 @@ std::string outcomeJson(const FitOutcome& o) {
   j += ",\"model\":" + jsonString(model) + ",\"parameters\":[";
   for (int i = 0; i < n; ++i) {
     if (i) j += ",";
-    j += "{\"name\":" + jsonString(paramName(model, i)) + ",\"unit\":" +
-         jsonString(i == 1 ? transmissivityUnit(ds) : std::string()) + ",\"value\":" + number(ds.model.param[i]) +
+    j += "{\"name\":" + jsonString(paramName(model, i)) +
+         ",\"unit\":" + jsonString(i == 1 ? transmissivityUnit(ds) : std::string()) +
+         ",\"value\":" + number(ds.model.param[i]) +
          ",\"fixed\":" + (ds.model.paramFixed[i] ? "true" : "false") + "}";
   }
-  j += "],\"fitError\":" + number(ds.fitError) + ",\"fitErrorPercent\":" + number(ds.fitErrorPercent);
+  j += "],\"fitError\":" + number(ds.fitError) +
+       ",\"fitErrorPercent\":" + number(ds.fitErrorPercent);
   j += ",\"iterations\":" + std::to_string(o.iterations);
   j += ",\"converged\":" + std::string(o.converged ? "true" : "false");
   if (!o.converged) j += ",\"why\":\"ITERATIONS EXHAUSTED\"";
@@ -341,8 +357,8 @@ std::string outcomeJson(const FitOutcome& o) {
         const int m = 2 * p + side;
         j += first ? "{" : ",{";
         first = false;
-        j += "\"parameter\":" + jsonString(paramName(model, p)) + ",\"bound\":\"" + (side ? "lower" : "upper") +
-             "\",\"values\":[";
+        j += "\"parameter\":" + jsonString(paramName(model, p)) + ",\"bound\":\"" +
+             (side ? "lower" : "upper") + "\",\"values\":[";
         for (int i = 0; i < n; ++i) j += (i ? "," : "") + number(ds.eqModel[m][i]);
         j += "],\"errorPercent\":" + number(ds.eqModelError[m]) + "}";
       }
@@ -379,8 +395,8 @@ std::string outcomeCsvRow(const FitOutcome& o) {
   r += csvField(modelOf(ds));
   const int n = paramCount(ds);
   for (int i = 0; i < 4; ++i) r += "," + (i < n ? number(ds.model.param[i]) : std::string());
-  r += "," + number(ds.fitError) + "," + number(ds.fitErrorPercent) + "," + std::to_string(o.iterations) + "," +
-       (o.converged ? "yes" : "no") + ",";
+  r += "," + number(ds.fitError) + "," + number(ds.fitErrorPercent) + "," +
+       std::to_string(o.iterations) + "," + (o.converged ? "yes" : "no") + ",";
   return r;
 }
 

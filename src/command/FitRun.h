@@ -46,17 +46,20 @@ bool isDataSetFile(const std::string& path);
 // The tasks of a data set file: every data set in it, or only those named (a name that is
 // not in the file gives a task that fails with that message). A file that cannot be
 // opened gives one failing task.
-std::vector<FitTask> dataSetFileTasks(const std::string& path, const std::vector<std::string>& names);
+std::vector<FitTask> dataSetFileTasks(const std::string& path,
+                                      const std::vector<std::string>& names);
 
 // Fits one data set.
 FitOutcome fitTask(const FitTask& task, const FitOptions& options);
 
 // Fits every task on `jobs` threads (at least 1); the outcomes come in the order of the tasks.
-std::vector<FitOutcome> fitAll(const std::vector<FitTask>& tasks, const FitOptions& options, int jobs);
+std::vector<FitOutcome> fitAll(const std::vector<FitTask>& tasks, const FitOptions& options,
+                               int jobs);
 
 // Stores the fitted data sets of one data set file back into it, each over its own slot as
 // REPLACE does. Returns the messages of stores that failed (empty: all stored).
-std::vector<std::string> storeOutcomes(const std::string& path, const std::vector<const FitOutcome*>& outcomes);
+std::vector<std::string> storeOutcomes(const std::string& path,
+                                       const std::vector<const FitOutcome*>& outcomes);
 
 // One JSON object (one line) for an outcome; and the CSV heading and row.
 std::string outcomeJson(const FitOutcome& o);

@@ -20,9 +20,9 @@
 #include "console/FileService.h"
 #include "console/FileSystem.h"
 #include "data/SampleFile.h"
+#include "dialogs/TempMessage.h"
 #include "forms/LineEditor.h"
 #include "forms/Words.h"
-#include "dialogs/TempMessage.h"
 #include "report/Listing.h"
 
 namespace veldo {
@@ -82,7 +82,8 @@ void listVocabulary(RunState& rs) {
   con.writeLine(" VALID COMMANDS ARE");
   for (int i = 0; i < kCommandWordSlots; i += 5) {
     std::string line;
-    for (int k = i; k < i + 5; ++k) line += " " + rs.commandWords[static_cast<std::size_t>(k)].str();
+    for (int k = i; k < i + 5; ++k)
+      line += " " + rs.commandWords[static_cast<std::size_t>(k)].str();
     con.writeLine(line);
   }
   con.writeLine("");

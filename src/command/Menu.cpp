@@ -54,8 +54,10 @@ std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 // Where item (1-based) of category g (0-based) starts: after the title and its blank, and
 // after the earlier items with their separators.
 int itemStart(const MenuDefinition& def, int g, int item) {
-  int p = def.menuGroupStart[static_cast<std::size_t>(g)] + def.menuTitleLen[static_cast<std::size_t>(g)];
-  for (int k = 1; k < item; ++k) p += def.menuItemLen[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(g)] + 1;
+  int p = def.menuGroupStart[static_cast<std::size_t>(g)] +
+          def.menuTitleLen[static_cast<std::size_t>(g)];
+  for (int k = 1; k < item; ++k)
+    p += def.menuItemLen[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(g)] + 1;
   return p;
 }
 
@@ -92,7 +94,8 @@ void askOperand(RunState& rs) {
   Console& con = rs.console;
   con.writeText(18, 10, "To complete command line, please enter     ");
   con.writeText(19, 10, "or just press <return>:");
-  std::string what(L.cmdLine.view().substr(static_cast<std::size_t>(p), static_cast<std::size_t>(q - p - 1)));
+  std::string what(
+      L.cmdLine.view().substr(static_cast<std::size_t>(p), static_cast<std::size_t>(q - p - 1)));
   for (char& c : what) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   con.writeText(18, 50, what);
   con.paintAttributes(18, 50, static_cast<int>(what.size()), con.color(2));
@@ -104,7 +107,8 @@ void askOperand(RunState& rs) {
   if (answer[0] == '\x1b') answer.fill(' ');
   for (char& c : answer.c) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (int i = p; i <= q; ++i) at(L.cmdLine, i) = ' ';
-  for (int i = 0; i < 60 && p + i <= CommandLine::kLength; ++i) at(L.cmdLine, p + i) = answer[static_cast<std::size_t>(i)];
+  for (int i = 0; i < 60 && p + i <= CommandLine::kLength; ++i)
+    at(L.cmdLine, p + i) = answer[static_cast<std::size_t>(i)];
   L.cmdLineLen = i16(lastNonBlankOf(L.cmdLine));
 }
 
@@ -115,7 +119,8 @@ void showCategory(RunState& rs) {
   const std::size_t g = static_cast<std::size_t>(m.category - 1);
   m.menuLineCount = 0;
   m.menuLineWidth = 0;
-  for (int k = 1; k <= kMaxMenuItems && m.def.menuItemLen[static_cast<std::size_t>(k - 1)][g] > 0; ++k)
+  for (int k = 1; k <= kMaxMenuItems && m.def.menuItemLen[static_cast<std::size_t>(k - 1)][g] > 0;
+       ++k)
     MAKOPT(rs, m.category, k);
   m.menuBoxLeft = 39 - m.menuLineWidth / 2;
   if (m.menuBoxLeft <= 1) m.menuBoxLeft = 2;
@@ -341,8 +346,8 @@ void MENUFS(RunState& rs) {
       if (m.category < 1) m.category = def.menuGroupCount;
       if (m.category > def.menuGroupCount) m.category = 1;
       m.line = 1;
-      con.fillRect(m.menuBoxLeft - 2, 4, m.menuBoxLeft + m.menuLineWidth + 1, m.menuLineCount + 5, 0,
-                   con.color(1));
+      con.fillRect(m.menuBoxLeft - 2, 4, m.menuBoxLeft + m.menuLineWidth + 1, m.menuLineCount + 5,
+                   0, con.color(1));
       showCategory(rs);
     } else if (scan == 0) {
       con.clearScreen();

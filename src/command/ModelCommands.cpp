@@ -7,10 +7,10 @@
 #include "command/CommandRegistry.h"
 #include "command/RunState.h"
 #include "data/DataSetOps.h"
-#include "forms/WordReader.h"
-#include "text/Words.h"
-#include "model/Calc.h"
 #include "dialogs/ForwardLimits.h"
+#include "forms/WordReader.h"
+#include "model/Calc.h"
+#include "text/Words.h"
 
 namespace veldo {
 

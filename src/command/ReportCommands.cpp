@@ -3,8 +3,8 @@
 #include "command/ReportCommands.h"
 
 #include <array>
-#include <filesystem>
 #include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "command/CommandLine.h"
@@ -42,11 +42,16 @@ LoopEntry showCommand(RunState& rs) {
     return LoopEntry::Top;
   }
   enum class What { Short, Data, Model, Equivalence, Resolution } what = What::Short;
-  if (rs.cmdOperand.blank()) what = What::Short;
-  else if (isWord(rs, rs.cmdOperand, "DATA")) what = What::Data;
-  else if (isWord(rs, rs.cmdOperand, "MODEL")) what = What::Model;
-  else if (isWord(rs, rs.cmdOperand, "EQUIVALENC")) what = What::Equivalence;
-  else if (isWord(rs, rs.cmdOperand, "RESOLUTION")) what = What::Resolution;
+  if (rs.cmdOperand.blank())
+    what = What::Short;
+  else if (isWord(rs, rs.cmdOperand, "DATA"))
+    what = What::Data;
+  else if (isWord(rs, rs.cmdOperand, "MODEL"))
+    what = What::Model;
+  else if (isWord(rs, rs.cmdOperand, "EQUIVALENC"))
+    what = What::Equivalence;
+  else if (isWord(rs, rs.cmdOperand, "RESOLUTION"))
+    what = What::Resolution;
   else {
     reportInvalid(rs.console, rs.cmdOperand);
     return LoopEntry::Top;

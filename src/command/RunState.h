@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "console/Console.h"
 #include "command/CommandLine.h"
 #include "command/Menu.h"
-#include "text/FixedText.h"
+#include "console/Console.h"
 #include "data/DataSet.h"
 #include "data/DataSetFile.h"
 #include "data/DataSetFileIO.h"
@@ -28,6 +27,7 @@
 #include "model/ForwardSettings.h"
 #include "plot/PlotContext.h"
 #include "report/ListingChannel.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 
@@ -95,7 +95,6 @@ struct RunState {
   ForwardContext forwardContext() {
     return ForwardContext{dataSet, flags, forward, modelTable, numerics};
   }
-
 };
 
 }  // namespace veldo

@@ -68,13 +68,17 @@ void runShell(RunState& rs) {
   FileSystem& files = con.files();
   const bool onTerminal = con.hasTerminal();
   auto out = [&](std::string_view text) {
-    if (onTerminal) con.terminalWrite(text);
-    else con.write(text);
+    if (onTerminal)
+      con.terminalWrite(text);
+    else
+      con.write(text);
   };
   auto failed = [&] {
     constexpr std::string_view text = "\r\nexecution of command.com failed.\r\n";
-    if (onTerminal) con.terminalWriteError(text);
-    else con.write(text);
+    if (onTerminal)
+      con.terminalWriteError(text);
+    else
+      con.write(text);
   };
   if (onTerminal) con.releaseTerminal();
   for (;;) {

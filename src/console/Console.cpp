@@ -20,19 +20,53 @@ void usualModeSize(int mode, int& w, int& h) {
   w = 640;
   h = 480;
   switch (mode) {
-    case 4: case 5: w = 320; h = 200; break;
-    case 6: h = 200; break;
-    case 0x0D: w = 320; h = 200; break;
-    case 0x0E: h = 200; break;
-    case 0x0F: case 0x10: h = 350; break;
-    case 0x11: case 0x12: h = 480; break;
-    case 0x13: w = 320; h = 200; break;
-    case 0x40: case 0x74: h = 400; break;
-    case -1: h = 400; break;
-    case 0x5B: w = 800; h = 600; break;
-    case 0x5F: w = 1024; h = 768; break;
+    case 4:
+    case 5:
+      w = 320;
+      h = 200;
+      break;
+    case 6:
+      h = 200;
+      break;
+    case 0x0D:
+      w = 320;
+      h = 200;
+      break;
+    case 0x0E:
+      h = 200;
+      break;
+    case 0x0F:
+    case 0x10:
+      h = 350;
+      break;
+    case 0x11:
+    case 0x12:
+      h = 480;
+      break;
+    case 0x13:
+      w = 320;
+      h = 200;
+      break;
+    case 0x40:
+    case 0x74:
+      h = 400;
+      break;
+    case -1:
+      h = 400;
+      break;
+    case 0x5B:
+      w = 800;
+      h = 600;
+      break;
+    case 0x5F:
+      w = 1024;
+      h = 768;
+      break;
     default:
-      if (mode <= -2) { w = 720; h = 348; }  // Hercules
+      if (mode <= -2) {
+        w = 720;
+        h = 348;
+      }  // Hercules
       break;
   }
 }
@@ -104,9 +138,13 @@ int physicalTextRow(int videoMode, int logicalRow) {
 
 int Console::physicalRows() const { return physicalTextRows(grid_.videoMode); }
 
-int Console::physicalRow(int logicalRow) const { return physicalTextRow(grid_.videoMode, logicalRow); }
+int Console::physicalRow(int logicalRow) const {
+  return physicalTextRow(grid_.videoMode, logicalRow);
+}
 
-int Console::cellPixelWidth() const { return surface_ ? std::max(surface_->width() / kCols, 1) : 0; }
+int Console::cellPixelWidth() const {
+  return surface_ ? std::max(surface_->width() / kCols, 1) : 0;
+}
 
 int Console::cellPixelHeight() const {
   return surface_ ? std::max(surface_->height() / physicalRows(), 1) : 0;

@@ -201,8 +201,8 @@ class Console {
   bool lastMessageShown() const { return lastMessageShown_; }
 
   // --- shared console state -------------------------------------------------------
-  key::Code lastKeyCode = 0;             // full code of the last key read
-  int lastKey = 0;                       // its scan code (1 = Esc); 0 at the top of the loop
+  key::Code lastKeyCode = 0;  // full code of the last key read
+  int lastKey = 0;            // its scan code (1 = Esc); 0 at the top of the loop
   std::array<Attr, 7> screenColors{0x30, 0x2F, 0x1F, 0x60, 0x5F, 0x74, 0x4A};
   Attr color(int entry) const { return screenColors[entry - 1]; }  // entries 1..7
 
@@ -241,13 +241,12 @@ class Console {
   bool dirty_ = true;
   std::chrono::steady_clock::time_point lastPresent_{};
   enum class MessageForm { Plain, Quiet, YesNo, YesNoDefault, Choice };
-  int messageWindow(MessageForm form, std::string_view text, bool answer,
-                    std::string_view allowed);
+  int messageWindow(MessageForm form, std::string_view text, bool answer, std::string_view allowed);
   void putChar(unsigned char ch);
   void lineFeed();
   void setCell(int row, int col, unsigned char ch);  // character only, attribute kept
   void setCellFull(int row, int col, Cell c);
-  void paintCell(int row, int col);                  // onto the surface in graphics modes
+  void paintCell(int row, int col);  // onto the surface in graphics modes
   void fillSurfaceRect(int left, int top, int right, int bottom, Attr attr);
   void copySurfaceRow(int fromRow, int toRow, int left, int right);
   void scrollRect(int left, int top, int right, int bottom, int lines, Attr attr);

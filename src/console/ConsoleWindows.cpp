@@ -64,7 +64,8 @@ int Console::openWindowAt(int left, int top, int right, int bottom, int slot, At
     s.pixelY = physicalRow(top) * h;
     s.pixelH = (physicalRow(bottom) + 1) * h - s.pixelY;
     for (int y = s.pixelY; y < s.pixelY + s.pixelH; ++y)
-      for (int x = s.pixelX; x < s.pixelX + s.pixelW; ++x) s.savedPixels.push_back(surface_->pixel(x, y));
+      for (int x = s.pixelX; x < s.pixelX + s.pixelW; ++x)
+        s.savedPixels.push_back(surface_->pixel(x, y));
   }
   scrollRect(left, top, right, bottom, 0, attr);
   drawFrame(left, top, right, bottom);
@@ -81,7 +82,8 @@ void Console::restoreWindow(int slot) {
   if (surface_ && !s.savedPixels.empty()) {
     i = 0;
     for (int y = s.pixelY; y < s.pixelY + s.pixelH; ++y)
-      for (int x = s.pixelX; x < s.pixelX + s.pixelW; ++x) surface_->setPixel(x, y, s.savedPixels[i++]);
+      for (int x = s.pixelX; x < s.pixelX + s.pixelW; ++x)
+        surface_->setPixel(x, y, s.savedPixels[i++]);
   }
   dirty_ = true;
 }
@@ -177,12 +179,18 @@ int Console::messageWindow(MessageForm form, std::string_view text, bool answer,
 
   switch (form) {
     case MessageForm::Plain:
-    case MessageForm::Quiet: writeText(bottom, 33, "PRESS ANY KEY"); break;
-    case MessageForm::YesNo: writeText(bottom, 33, "PRESS Y OR N"); break;
+    case MessageForm::Quiet:
+      writeText(bottom, 33, "PRESS ANY KEY");
+      break;
+    case MessageForm::YesNo:
+      writeText(bottom, 33, "PRESS Y OR N");
+      break;
     case MessageForm::YesNoDefault:
       writeText(bottom, 31, answer ? "(Y/N/<ENTER>) [Y]" : "(Y/N/<ENTER>) [N]");
       break;
-    case MessageForm::Choice: writeText(bottom, 33, "YOUR CHOICE"); break;
+    case MessageForm::Choice:
+      writeText(bottom, 33, "YOUR CHOICE");
+      break;
   }
   if (beeps) beep();
 
@@ -200,8 +208,8 @@ int Console::messageWindow(MessageForm form, std::string_view text, bool answer,
       break;
     }
     if (form == MessageForm::Choice && ch != 0) {
-      const auto pos = std::find_if(allowed.begin(), allowed.end(),
-                                    [&](char a) { return upper(a) == ch; });
+      const auto pos =
+          std::find_if(allowed.begin(), allowed.end(), [&](char a) { return upper(a) == ch; });
       if (pos != allowed.end()) {
         result = static_cast<unsigned char>(*pos);
         break;

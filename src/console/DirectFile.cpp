@@ -11,7 +11,9 @@
 namespace veldo {
 
 DirectFile::DirectFile(DirectFile&& o) noexcept
-    : fd_(std::exchange(o.fd_, -1)), readOnly_(o.readOnly_), inUse_(o.inUse_),
+    : fd_(std::exchange(o.fd_, -1)),
+      readOnly_(o.readOnly_),
+      inUse_(o.inUse_),
       path_(std::move(o.path_)) {}
 
 DirectFile& DirectFile::operator=(DirectFile&& o) noexcept {

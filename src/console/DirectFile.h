@@ -7,10 +7,10 @@
 // file is in use and may open it to read only. Closing the file (or ending the program)
 // lets the lock go. Where the file system keeps no locks the file is opened all the same.
 
+#include <sys/types.h>
 #include <array>
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 
 namespace veldo {
 

@@ -36,8 +36,8 @@ std::filesystem::path directoryOf(const std::filesystem::path& path) {
 std::string temporaryName(const std::filesystem::path& path) {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static std::atomic<unsigned> counter{0};
-  thread_local std::mt19937 random(std::random_device{}() ^
-                                   static_cast<unsigned>(::getpid()) ^ (counter++ * 2654435761u));
+  thread_local std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(::getpid()) ^
+                                   (counter++ * 2654435761u));
   std::string suffix(6, 'x');
   for (char& c : suffix) c = kChars[random() % (sizeof kChars - 1)];
   return (directoryOf(path) / ("." + path.filename().string() + "." + suffix)).string();
@@ -90,7 +90,8 @@ bool writeThroughTemporary(const std::filesystem::path& path, std::optional<mode
     ok = fail(why, errno);
   // close is not retried: on this host the descriptor is gone even when it reports EINTR.
   if (::close(fd) != 0 && ok) ok = fail(why, errno);
-  if (ok && retryInterrupted([&] { return fileServiceCalls().rename(tmp.c_str(), path.c_str()); }) != 0)
+  if (ok &&
+      retryInterrupted([&] { return fileServiceCalls().rename(tmp.c_str(), path.c_str()); }) != 0)
     ok = fail(why, errno);
   if (!ok) {
     ::unlink(tmp.c_str());

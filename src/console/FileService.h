@@ -15,12 +15,12 @@
 // The system calls used for writing can be replaced (FileServiceCalls) so that tests can
 // make a write, a sync or a rename fail.
 
+#include <sys/types.h>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace veldo {
 

@@ -128,8 +128,11 @@ struct FileSystem::Search {
 };
 
 FileSystem::FileSystem(Environment env)
-    : env_(std::move(env)), startDirectory_(workingDirectory()), search_(std::make_unique<Search>()) {
-  if (auto d = getenv("VELDO_CURRENT_DRIVE"); d && !d->empty() && std::isalpha(static_cast<unsigned char>((*d)[0])))
+    : env_(std::move(env)),
+      startDirectory_(workingDirectory()),
+      search_(std::make_unique<Search>()) {
+  if (auto d = getenv("VELDO_CURRENT_DRIVE");
+      d && !d->empty() && std::isalpha(static_cast<unsigned char>((*d)[0])))
     currentDrive_ = upperChar((*d)[0]);
 }
 
@@ -304,7 +307,8 @@ DriveSpace FileSystem::driveInfo(char drive) const {
     return d;
   }
   struct statvfs st {};
-  const fs::path where = getenv(std::string("VELDO_DRIVE_") + upperChar(drive)) ? root.path : workingDirectory();
+  const fs::path where =
+      getenv(std::string("VELDO_DRIVE_") + upperChar(drive)) ? root.path : workingDirectory();
   if (statvfs(where.c_str(), &st) != 0) {
     d.code = fserr::notReady;
     return d;
@@ -333,7 +337,8 @@ long FileSystem::largestFreeBlock() const {
   }
   if (bytes == 0) {
     const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && size > 0) bytes = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size);
+    if (pages > 0 && size > 0)
+      bytes = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size);
   }
   constexpr std::uint64_t kMaxBytes = 9999999;  // 7 columns
   return static_cast<long>(std::min(bytes, kMaxBytes) / 16);
@@ -354,7 +359,8 @@ fs::path FileSystem::dataDirectory() const {
   if (auto x = getenv("XDG_DATA_HOME"); x && !x->empty() && fs::path(*x).is_absolute())
     return fs::path(*x) / "veldo";
   const auto home = getenv("HOME");
-  return fs::path(home && !home->empty() ? *home : std::string("/tmp")) / ".local" / "share" / "veldo";
+  return fs::path(home && !home->empty() ? *home : std::string("/tmp")) / ".local" / "share" /
+         "veldo";
 }
 
 }  // namespace veldo

@@ -199,7 +199,8 @@ class Child {
  private:
   pid_t pid_ = -1;
   int failed_[2] = {-1, -1};
-  struct sigaction oldInt_ {}, oldQuit_ {};
+  struct sigaction oldInt_ {
+  }, oldQuit_{};
 };
 
 }  // namespace

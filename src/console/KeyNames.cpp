@@ -25,15 +25,19 @@ struct NamedKey {
   key::Code code;
 };
 constexpr std::array<NamedKey, 25> kNamed = {{
-    {"ESC", key::Esc},     {"ENTER", key::Enter}, {"TAB", key::Tab},
-    {"BACKSPACE", key::Backspace},                {"F1", key::F1},
-    {"F2", key::F2},       {"F3", key::F3},       {"F4", key::F4},
-    {"F5", key::F5},       {"F6", key::F6},       {"F7", key::F7},
-    {"F8", key::F8},       {"F9", key::F9},       {"F10", key::F10},
-    {"UP", key::Up},       {"DOWN", key::Down},   {"LEFT", key::Left},
-    {"RIGHT", key::Right}, {"HOME", key::Home},   {"END", key::End},
-    {"PGUP", key::PgUp},   {"PGDN", key::PgDn},   {"INS", key::Ins},
-    {"DEL", key::Del},     {"CENTRE", key::Centre},
+    {"ESC", key::Esc},       {"ENTER", key::Enter},
+    {"TAB", key::Tab},       {"BACKSPACE", key::Backspace},
+    {"F1", key::F1},         {"F2", key::F2},
+    {"F3", key::F3},         {"F4", key::F4},
+    {"F5", key::F5},         {"F6", key::F6},
+    {"F7", key::F7},         {"F8", key::F8},
+    {"F9", key::F9},         {"F10", key::F10},
+    {"UP", key::Up},         {"DOWN", key::Down},
+    {"LEFT", key::Left},     {"RIGHT", key::Right},
+    {"HOME", key::Home},     {"END", key::End},
+    {"PGUP", key::PgUp},     {"PGDN", key::PgDn},
+    {"INS", key::Ins},       {"DEL", key::Del},
+    {"CENTRE", key::Centre},
 }};
 
 std::string upperCase(std::string_view s) {

@@ -31,9 +31,8 @@ constexpr Code F1 = make(scan::F1, 0), F2 = make(scan::F2, 0), F3 = make(scan::F
                F10 = make(scan::F10, 0);
 constexpr Code Home = make(scan::Home, 0), Up = make(scan::Up, 0), PgUp = make(scan::PgUp, 0),
                Left = make(scan::Left, 0), Centre = make(scan::Centre, 0),
-               Right = make(scan::Right, 0), End = make(scan::End, 0),
-               Down = make(scan::Down, 0), PgDn = make(scan::PgDn, 0),
-               Ins = make(scan::Ins, 0), Del = make(scan::Del, 0);
+               Right = make(scan::Right, 0), End = make(scan::End, 0), Down = make(scan::Down, 0),
+               PgDn = make(scan::PgDn, 0), Ins = make(scan::Ins, 0), Del = make(scan::Del, 0);
 
 // Scan codes of the letter keys on the PC keyboard, for Ctrl and Alt combinations.
 constexpr int letterScan(char upper) {

@@ -47,7 +47,7 @@ class MemoryBackend : public ConsoleBackend {
   // Called at every wait for a key with the screen the user sees then (before the key
   // is taken), so a test can look at a window while it waits.
   std::function<void(const TextGrid&)> onWait;
-  int keysRead = 0;                         // keys delivered (waiting or not)
+  int keysRead = 0;  // keys delivered (waiting or not)
   // Text written, as it comes: a line break whenever output moves to another row (no
   // in-place editing as in the script transcript, so every write can be found here).
   std::string transcript;

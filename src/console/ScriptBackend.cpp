@@ -65,7 +65,6 @@ ScriptBackend::ScriptBackend(std::vector<key::Code> keys, std::ostream& out, std
 
 ScriptBackend::~ScriptBackend() { finishTranscript(); }
 
-
 void ScriptBackend::finishTranscript() {
   if (lineRow_ >= 0) endLine();
   out_.flush();
@@ -104,7 +103,8 @@ void ScriptBackend::textWritten(int row, int col, std::string_view text) {
     }
     if (c < 0 || c >= kCols) break;
     const auto u = static_cast<unsigned char>(ch);
-    cells_[static_cast<std::size_t>(c)] = pendingBell_ + (u >= 128 ? cp437ToUtf8(u) : std::string(1, ch));
+    cells_[static_cast<std::size_t>(c)] =
+        pendingBell_ + (u >= 128 ? cp437ToUtf8(u) : std::string(1, ch));
     pendingBell_.clear();
     minCol_ = std::min(minCol_, c);
     maxCol_ = std::max(maxCol_, c);

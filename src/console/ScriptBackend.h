@@ -47,8 +47,7 @@ class ScriptBackend : public ConsoleBackend {
   static std::string readFile(const std::filesystem::path& path);
   static std::string readStream(std::istream& in);
 
-  ScriptBackend(std::vector<key::Code> keys, std::ostream& out, std::ostream& err,
-                Options options);
+  ScriptBackend(std::vector<key::Code> keys, std::ostream& out, std::ostream& err, Options options);
   ScriptBackend(std::vector<key::Code> keys, std::ostream& out, std::ostream& err)
       : ScriptBackend(std::move(keys), out, err, Options{}) {}
   ~ScriptBackend() override;  // ends the last transcript line

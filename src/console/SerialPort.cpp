@@ -66,7 +66,9 @@ bool SerialPort::write(std::string_view bytes) {
 
 int SerialPort::readByte(int timeoutMs) {
   if (fd_ < 0) return -1;
-  struct pollfd p {fd_, POLLIN, 0};
+  struct pollfd p {
+    fd_, POLLIN, 0
+  };
   int r;
   while ((r = poll(&p, 1, timeoutMs)) < 0 && errno == EINTR) {
   }

@@ -30,7 +30,10 @@ class SerialPort {
   // stop bit when it is a terminal line (a pseudo-terminal in tests keeps its speed).
   bool open(const std::filesystem::path& device);
   // Takes over an open descriptor (closed by the port).
-  void adopt(int fd) { close(); fd_ = fd; }
+  void adopt(int fd) {
+    close();
+    fd_ = fd;
+  }
   void close();
   bool isOpen() const { return fd_ >= 0; }
   int fd() const { return fd_; }

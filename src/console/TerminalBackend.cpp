@@ -4,13 +4,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <langinfo.h>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
-#include <langinfo.h>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -51,8 +51,8 @@ std::size_t gRestoreLen = 0;
 std::terminate_handler gPreviousTerminate = nullptr;
 bool gAtExitRegistered = false;
 
-constexpr std::array<int, 9> kFatalSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                              SIGBUS,  SIGFPE,  SIGILL, SIGABRT};
+constexpr std::array<int, 9> kFatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                              SIGBUS, SIGFPE,  SIGILL, SIGABRT};
 std::array<struct sigaction, kFatalSignals.size()> gOldActions{};
 
 void restoreTerminalRaw() {
@@ -92,7 +92,8 @@ void installRestoreHandlers() {
   sa.sa_handler = restoreOnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESETHAND;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) sigaction(kFatalSignals[i], &sa, &gOldActions[i]);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i)
+    sigaction(kFatalSignals[i], &sa, &gOldActions[i]);
   gPreviousTerminate = std::set_terminate(restoreOnTerminate);
   if (!gAtExitRegistered) {
     std::atexit(restoreAtExit);
@@ -105,14 +106,15 @@ void removeRestoreHandlers() {
     struct sigaction current {};
     sigaction(kFatalSignals[i], nullptr, &current);
     // Leave a handler alone that someone installed after us (the break handler).
-    if (current.sa_handler == restoreOnSignal) sigaction(kFatalSignals[i], &gOldActions[i], nullptr);
+    if (current.sa_handler == restoreOnSignal)
+      sigaction(kFatalSignals[i], &gOldActions[i], nullptr);
   }
   std::set_terminate(gPreviousTerminate);
 }
 
 // PC colour numbers (blue = 1, red = 4) to curses colour numbers (red = 1, blue = 4).
-constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                                              COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+constexpr std::array<short, 8> kPcToCurses = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                              COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                               COLOR_YELLOW, COLOR_WHITE};
 
 }  // namespace
@@ -123,7 +125,8 @@ long localHundredthsOfDay() {
   struct tm local {};
   const time_t secs = ts.tv_sec;
   localtime_r(&secs, &local);
-  return ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L + ts.tv_nsec / 10000000L;
+  return ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L +
+         ts.tv_nsec / 10000000L;
 }
 
 void sleepForHundredths(int n) {
@@ -137,14 +140,16 @@ void sleepForHundredths(int n) {
 
 bool terminalAvailable() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<ConsoleBackend> makeTerminalBackend() { return std::make_unique<TerminalBackend>(); }
+std::unique_ptr<ConsoleBackend> makeTerminalBackend() {
+  return std::make_unique<TerminalBackend>();
+}
 
 // --- the backend ----------------------------------------------------------------------------
 
 struct TerminalBackend::Impl {
   SCREEN* screen = nullptr;
-  int colourMode = 0;  // 0 none, 8 eight colours (+ bold), 16 sixteen colours
-  bool unicode = true;  // the locale's character set is UTF-8
+  int colourMode = 0;           // 0 none, 8 eight colours (+ bold), 16 sixteen colours
+  bool unicode = true;          // the locale's character set is UTF-8
   bool wideBackground = false;  // 16 background colours available (for plots)
   TextGrid lastGrid;
   const Surface* lastSurface = nullptr;
@@ -153,8 +158,8 @@ struct TerminalBackend::Impl {
   std::deque<key::Code> pending;
   // How plots are shown: an image in the terminal's graphics protocol, or symbols.
   TerminalGraphics graphics = TerminalGraphics::Symbols;
-  bool chafa = false;  // the Chafa library loaded
-  bool imageShown = false;  // an image is on the terminal, to be wiped in text mode
+  bool chafa = false;          // the Chafa library loaded
+  bool imageShown = false;     // an image is on the terminal, to be wiped in text mode
   bool waitingForKey = false;  // the program waits for a key (the plot says so)
 
   short pairFor(int fg, int bg) const {
@@ -185,27 +190,83 @@ struct TerminalBackend::Impl {
   // The VT100 line-drawing character for a box-drawing or block character, 0 if none.
   static char lineDrawing(char32_t u) {
     switch (u) {
-      case U'\u2554': case U'\u250C': case U'\u2552': case U'\u2553': return 'l';
-      case U'\u2557': case U'\u2510': case U'\u2555': case U'\u2556': return 'k';
-      case U'\u255A': case U'\u2514': case U'\u2558': case U'\u2559': return 'm';
-      case U'\u255D': case U'\u2518': case U'\u255B': case U'\u255C': return 'j';
-      case U'\u2550': case U'\u2500': return 'q';
-      case U'\u2551': case U'\u2502': return 'x';
-      case U'\u256C': case U'\u253C': case U'\u256A': case U'\u256B': return 'n';
-      case U'\u2560': case U'\u251C': case U'\u255E': case U'\u255F': return 't';
-      case U'\u2563': case U'\u2524': case U'\u2561': case U'\u2562': return 'u';
-      case U'\u2569': case U'\u2534': case U'\u2567': case U'\u2568': return 'v';
-      case U'\u2566': case U'\u252C': case U'\u2564': case U'\u2565': return 'w';
-      case U'\u2591': case U'\u2592': case U'\u2593': return 'a';
-      case U'\u2588': case U'\u2584': case U'\u2580': case U'\u258C': case U'\u2590':
-      case U'\u25A0': return '0';
-      case U'\u00B0': return 'f';
-      case U'\u00B1': return 'g';
-      case U'\u2264': return 'y';
-      case U'\u2265': return 'z';
-      case U'\u03C0': return '{';
-      case U'\u00B7': case U'\u2219': return '~';
-      default: return 0;
+      case U'\u2554':
+      case U'\u250C':
+      case U'\u2552':
+      case U'\u2553':
+        return 'l';
+      case U'\u2557':
+      case U'\u2510':
+      case U'\u2555':
+      case U'\u2556':
+        return 'k';
+      case U'\u255A':
+      case U'\u2514':
+      case U'\u2558':
+      case U'\u2559':
+        return 'm';
+      case U'\u255D':
+      case U'\u2518':
+      case U'\u255B':
+      case U'\u255C':
+        return 'j';
+      case U'\u2550':
+      case U'\u2500':
+        return 'q';
+      case U'\u2551':
+      case U'\u2502':
+        return 'x';
+      case U'\u256C':
+      case U'\u253C':
+      case U'\u256A':
+      case U'\u256B':
+        return 'n';
+      case U'\u2560':
+      case U'\u251C':
+      case U'\u255E':
+      case U'\u255F':
+        return 't';
+      case U'\u2563':
+      case U'\u2524':
+      case U'\u2561':
+      case U'\u2562':
+        return 'u';
+      case U'\u2569':
+      case U'\u2534':
+      case U'\u2567':
+      case U'\u2568':
+        return 'v';
+      case U'\u2566':
+      case U'\u252C':
+      case U'\u2564':
+      case U'\u2565':
+        return 'w';
+      case U'\u2591':
+      case U'\u2592':
+      case U'\u2593':
+        return 'a';
+      case U'\u2588':
+      case U'\u2584':
+      case U'\u2580':
+      case U'\u258C':
+      case U'\u2590':
+      case U'\u25A0':
+        return '0';
+      case U'\u00B0':
+        return 'f';
+      case U'\u00B1':
+        return 'g';
+      case U'\u2264':
+        return 'y';
+      case U'\u2265':
+        return 'z';
+      case U'\u03C0':
+        return '{';
+      case U'\u00B7':
+      case U'\u2219':
+        return '~';
+      default:
+        return 0;
     }
   }
 
@@ -265,7 +326,8 @@ struct TerminalBackend::Impl {
       for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c) {
           const Cell& cell = g.cells[r][c];
-          put(r, c, cp437ToUnicode(cell.ch), cell.attr & 0x0F, (cell.attr >> 4) & 0x07, cell.attr & 0x80);
+          put(r, c, cp437ToUnicode(cell.ch), cell.attr & 0x0F, (cell.attr >> 4) & 0x07,
+              cell.attr & 0x80);
         }
       // A plot fills the whole terminal; back in text mode the columns right of the 80
       // and the rows below the 25 text rows must not keep it.
@@ -298,19 +360,22 @@ struct TerminalBackend::Impl {
     }
     const int physRows = physicalTextRows(g.videoMode);
     if (unicode && chafa) {
-      const std::vector<SymbolCell> cells = renderSurfaceAsSymbols(surfaceWithoutGridText(s, g), COLS, LINES);
+      const std::vector<SymbolCell> cells =
+          renderSurfaceAsSymbols(surfaceWithoutGridText(s, g), COLS, LINES);
       for (int row = 0; row < LINES; ++row)
         for (int col = 0; col < COLS; ++col) {
           const SymbolCell& c = cells[static_cast<std::size_t>(row) * COLS + col];
           put(row, col, decodeUtf8(c.utf8), c.fg & 15, c.bg & 15, false);
         }
     } else {
-      renderSurfaceAsBlocks(surfaceWithoutTexts(s), LINES, COLS, [&](int row, int col, const std::string& utf8, int fg, int bg) {
-        put(row, col, decodeUtf8(utf8), fg & 15, bg & 15, false);
-      });
+      renderSurfaceAsBlocks(surfaceWithoutTexts(s), LINES, COLS,
+                            [&](int row, int col, const std::string& utf8, int fg, int bg) {
+                              put(row, col, decodeUtf8(utf8), fg & 15, bg & 15, false);
+                            });
       // The plot's own texts as characters where their strokes are left out, as in braille.
       for (const PlacedChar& c : placeSurfaceTexts(s, COLS, LINES))
-        put(c.row, c.col, static_cast<char32_t>(static_cast<unsigned char>(c.ch)), c.colour & 15, 0, false);
+        put(c.row, c.col, static_cast<char32_t>(static_cast<unsigned char>(c.ch)), c.colour & 15, 0,
+            false);
     }
     // The text where its row and column fall on the larger terminal, one character a cell
     // so that axis texts stay readable.
@@ -319,7 +384,8 @@ struct TerminalBackend::Impl {
       for (int c = 0; c < kCols; ++c) {
         const Cell& cell = g.cells[r][c];
         if (cell.ch == ' ' || cell.ch == 0) continue;
-        put(tr, c * COLS / kCols, cp437ToUnicode(cell.ch), cell.attr & 0x0F, (cell.attr >> 4) & 0x07, false);
+        put(tr, c * COLS / kCols, cp437ToUnicode(cell.ch), cell.attr & 0x0F,
+            (cell.attr >> 4) & 0x07, false);
       }
     }
     if (waitingForKey && plotAlone(g)) pressAnyKey();
@@ -332,14 +398,15 @@ struct TerminalBackend::Impl {
     refresh();
     struct winsize ws {};
     int cellW = 8, cellH = 16;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_col > 0 &&
-        ws.ws_row > 0) {
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 &&
+        ws.ws_col > 0 && ws.ws_row > 0) {
       cellW = ws.ws_xpixel / ws.ws_col;
       cellH = ws.ws_ypixel / ws.ws_row;
     }
     // The last row is kept for the key prompt.
     const int rows = std::max(1, LINES - 1);
-    const std::string image = renderSurfaceAsImage(surfaceWithText(s, g), graphics, COLS, rows, cellW, cellH);
+    const std::string image =
+        renderSurfaceAsImage(surfaceWithText(s, g), graphics, COLS, rows, cellW, cellH);
     std::string out = "\x1b[H" + image;
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
@@ -383,21 +450,36 @@ struct TerminalBackend::Impl {
 
   static key::Code functionKey(wint_t k) {
     switch (k) {
-      case KEY_UP: return key::Up;
-      case KEY_DOWN: return key::Down;
-      case KEY_LEFT: return key::Left;
-      case KEY_RIGHT: return key::Right;
-      case KEY_HOME: return key::Home;
-      case KEY_END: return key::End;
-      case KEY_PPAGE: return key::PgUp;
-      case KEY_NPAGE: return key::PgDn;
-      case KEY_IC: return key::Ins;
-      case KEY_DC: return key::Del;
-      case KEY_B2: return key::Centre;
-      case KEY_ENTER: return key::Enter;
-      case KEY_BACKSPACE: return key::Backspace;
-      case KEY_BTAB: return key::make(key::scan::Tab, 0);  // Shift-Tab
-      default: break;
+      case KEY_UP:
+        return key::Up;
+      case KEY_DOWN:
+        return key::Down;
+      case KEY_LEFT:
+        return key::Left;
+      case KEY_RIGHT:
+        return key::Right;
+      case KEY_HOME:
+        return key::Home;
+      case KEY_END:
+        return key::End;
+      case KEY_PPAGE:
+        return key::PgUp;
+      case KEY_NPAGE:
+        return key::PgDn;
+      case KEY_IC:
+        return key::Ins;
+      case KEY_DC:
+        return key::Del;
+      case KEY_B2:
+        return key::Centre;
+      case KEY_ENTER:
+        return key::Enter;
+      case KEY_BACKSPACE:
+        return key::Backspace;
+      case KEY_BTAB:
+        return key::make(key::scan::Tab, 0);  // Shift-Tab
+      default:
+        break;
     }
     for (int i = 1; i <= 10; ++i)
       if (k == static_cast<wint_t>(KEY_F(i))) return key::make(key::scan::F1 + i - 1, 0);
@@ -407,7 +489,7 @@ struct TerminalBackend::Impl {
     // count as the plain key.
     if (const char* name = keyname(static_cast<int>(k))) {
       static const std::pair<const char*, key::Code> kModified[] = {
-          {"kRIT", key::Right}, {"kLFT", key::Left}, {"kUP", key::Up},   {"kDN", key::Down},
+          {"kRIT", key::Right}, {"kLFT", key::Left}, {"kUP", key::Up},    {"kDN", key::Down},
           {"kHOM", key::Home},  {"kEND", key::End},  {"kPRV", key::PgUp}, {"kNXT", key::PgDn},
           {"kDC", key::Del},    {"kIC", key::Ins}};
       const std::string n(name);
@@ -443,25 +525,39 @@ struct TerminalBackend::Impl {
     // Modifiers (";5" and the like) are ignored: Ctrl-Up is Up.
     const std::string first = params.substr(0, params.find(';'));
     switch (c) {
-      case 'A': return key::Up;
-      case 'B': return key::Down;
-      case 'C': return key::Right;
-      case 'D': return key::Left;
-      case 'E': return key::Centre;
-      case 'H': return key::Home;
-      case 'F': return key::End;
-      case 'M': return key::Enter;
-      case 'P': return key::F1;
-      case 'Q': return key::F2;
-      case 'R': return key::F3;
-      case 'S': return key::F4;
-      case '~': break;
-      default: return 0;
+      case 'A':
+        return key::Up;
+      case 'B':
+        return key::Down;
+      case 'C':
+        return key::Right;
+      case 'D':
+        return key::Left;
+      case 'E':
+        return key::Centre;
+      case 'H':
+        return key::Home;
+      case 'F':
+        return key::End;
+      case 'M':
+        return key::Enter;
+      case 'P':
+        return key::F1;
+      case 'Q':
+        return key::F2;
+      case 'R':
+        return key::F3;
+      case 'S':
+        return key::F4;
+      case '~':
+        break;
+      default:
+        return 0;
     }
     static const std::pair<const char*, key::Code> kTilde[] = {
-        {"1", key::Home}, {"2", key::Ins},  {"3", key::Del},  {"4", key::End},  {"5", key::PgUp},
-        {"6", key::PgDn}, {"7", key::Home}, {"8", key::End},  {"11", key::F1},  {"12", key::F2},
-        {"13", key::F3},  {"14", key::F4},  {"15", key::F5},  {"17", key::F6},  {"18", key::F7},
+        {"1", key::Home}, {"2", key::Ins},  {"3", key::Del}, {"4", key::End}, {"5", key::PgUp},
+        {"6", key::PgDn}, {"7", key::Home}, {"8", key::End}, {"11", key::F1}, {"12", key::F2},
+        {"13", key::F3},  {"14", key::F4},  {"15", key::F5}, {"17", key::F6}, {"18", key::F7},
         {"19", key::F8},  {"20", key::F9},  {"21", key::F10}};
     for (const auto& [code, k] : kTilde)
       if (first == code) return k;
@@ -517,15 +613,19 @@ std::string askDeviceAttributes(std::string& typedAhead) {
   if (::write(STDOUT_FILENO, "\x1b[c", 3) == 3) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
-      struct pollfd pfd {STDIN_FILENO, POLLIN, 0};
+      struct pollfd pfd {
+        STDIN_FILENO, POLLIN, 0
+      };
       if (::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) break;
       char buf[64];
       const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
       if (n <= 0) break;
       answer.append(buf, static_cast<std::size_t>(n));
-      if (const auto at = answer.find("\x1b[?"); at != std::string::npos && answer.find('c', at) != std::string::npos)
+      if (const auto at = answer.find("\x1b[?");
+          at != std::string::npos && answer.find('c', at) != std::string::npos)
         break;
     }
   }
@@ -547,8 +647,9 @@ TerminalGraphics terminalGraphics(std::string& typedAhead) {
   TerminalGraphics g = detectTerminalGraphics(env);
   const char* term = std::getenv("TERM");
   const bool overridden = std::getenv("VELDO_TERMINAL_GRAPHICS") != nullptr;
-  if (g == TerminalGraphics::Symbols && !overridden && term && std::string_view(term).rfind("xterm", 0) == 0 &&
-      !std::getenv("TERM_PROGRAM") && deviceAttributesListSixels(askDeviceAttributes(typedAhead)))
+  if (g == TerminalGraphics::Symbols && !overridden && term &&
+      std::string_view(term).rfind("xterm", 0) == 0 && !std::getenv("TERM_PROGRAM") &&
+      deviceAttributesListSixels(askDeviceAttributes(typedAhead)))
     g = TerminalGraphics::Sixels;
   return g;
 }
@@ -556,7 +657,8 @@ TerminalGraphics terminalGraphics(std::string& typedAhead) {
 }  // namespace
 
 TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
-  if (!terminalAvailable()) throw std::runtime_error("standard input and output are not a terminal");
+  if (!terminalAvailable())
+    throw std::runtime_error("standard input and output are not a terminal");
   // Wide characters need the user's character set; numbers keep the "C" form.
   std::setlocale(LC_CTYPE, "");
   impl_->unicode = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
@@ -568,7 +670,8 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   impl_->graphics = impl_->chafa ? terminalGraphics(typedAhead) : TerminalGraphics::Symbols;
   set_escdelay(25);
   impl_->screen = newterm(nullptr, stdout, stdin);
-  if (impl_->screen == nullptr) throw std::runtime_error("this terminal type is not known to curses");
+  if (impl_->screen == nullptr)
+    throw std::runtime_error("this terminal type is not known to curses");
   set_term(impl_->screen);
   gRestoreLen = 0;
   appendCap("sgr0");
@@ -586,8 +689,8 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   impl_->tooSmall = LINES < kRows || COLS < kCols;
   // Keys typed while the terminal was asked what it is are read first, in their order
   // (curses takes back the last one pushed first).
-  for (auto it = typedAhead.rbegin(); it != typedAhead.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
-
+  for (auto it = typedAhead.rbegin(); it != typedAhead.rend(); ++it)
+    ungetch(static_cast<unsigned char>(*it));
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -607,7 +710,8 @@ void TerminalBackend::present(const TextGrid& grid, const Surface* graphics) {
 
 key::Code TerminalBackend::readKey(bool wait) {
   // A plot alone on the screen waits for a key: say so.
-  if (wait && impl_->lastSurface && !impl_->waitingForKey && impl_->pending.empty() && !impl_->tooSmall) {
+  if (wait && impl_->lastSurface && !impl_->waitingForKey && impl_->pending.empty() &&
+      !impl_->tooSmall) {
     impl_->waitingForKey = true;
     impl_->draw();
   }
@@ -661,8 +765,10 @@ void TerminalBackend::resume() {
   reset_prog_mode();
   gTerminalTaken = true;
   clearok(curscr, TRUE);
-  if (impl_->haveGrid) impl_->draw();
-  else refresh();
+  if (impl_->haveGrid)
+    impl_->draw();
+  else
+    refresh();
 }
 
 }  // namespace veldo

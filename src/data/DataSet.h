@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "text/FixedText.h"
 #include "data/PlotSettings.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 
@@ -15,7 +15,7 @@ constexpr int kMaxFlow = 60;
 constexpr int kParamSlots = 20;
 constexpr int kFixedFlags = 18;
 constexpr int kMaxModelParams = 4;
-constexpr float kNone = 1.0e20f;       // a real entered as NONE or UNKNOWN
+constexpr float kNone = 1.0e20f;  // a real entered as NONE or UNKNOWN
 constexpr std::int16_t kNoneInt = 30000;
 
 struct ModelParameters {
@@ -64,8 +64,8 @@ struct DataSet {
   ModelParameters model;
 
   // Results.
-  float fitError = 0;         // RMS of log10(calc/obs) over the active points, decades
-  float fitErrorPercent = 0;  // 100 x (10^fitError - 1)
+  float fitError = 0;                  // RMS of log10(calc/obs) over the active points, decades
+  float fitErrorPercent = 0;           // 100 x (10^fitError - 1)
   std::array<float, 10> resolution{};  // packed lower triangle, rows: R11 R21 R22 R31 ...
   std::array<std::array<float, kMaxModelParams>, 2 * kMaxModelParams> eqModel{};
   std::array<float, kMaxModelParams> paramLow{}, paramHigh{};

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "text/FixedText.h"
 #include "console/DirectFile.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

@@ -102,8 +102,8 @@ constexpr long kPurgeNoteRecord = 63;
 constexpr std::string_view kPurgeNoteTag = "VELDO PURGE NOTE";
 
 struct PurgeNote {
-  int k = 0, n = 0;     // slot freed, slot moved into it
-  FixedText<8> moved;   // the name of data set n
+  int k = 0, n = 0;    // slot freed, slot moved into it
+  FixedText<8> moved;  // the name of data set n
 };
 
 Record encodePurgeNote(const PurgeNote& note) {
@@ -166,7 +166,8 @@ bool repairInterruptedPurge(FileContext& ctx) {
   if (f.dirCount >= 2) {
     const int last = f.dirCount;
     for (int i = 1; i < last; ++i) {
-      if (f.dirName[static_cast<std::size_t>(i - 1)] != f.dirName[static_cast<std::size_t>(last - 1)])
+      if (f.dirName[static_cast<std::size_t>(i - 1)] !=
+          f.dirName[static_cast<std::size_t>(last - 1)])
         continue;
       bool same = true;
       for (int part = 0; part < 4 && same; ++part) {
@@ -180,7 +181,8 @@ bool repairInterruptedPurge(FileContext& ctx) {
       if (u.readRecord(part1Record(last), rec)) {
         std::copy_n(kEmptySlotName.c.begin(), 8, rec.begin());
         if (u.writeRecord(part1Record(last), rec) && u.sync()) changed = true;
-        fileMessage(ctx, " FILE " + f.fileName.trimmed() + ": " + f.dirName[static_cast<std::size_t>(last - 1)].trimmed() +
+        fileMessage(ctx, " FILE " + f.fileName.trimmed() + ": " +
+                             f.dirName[static_cast<std::size_t>(last - 1)].trimmed() +
                              " WAS LISTED TWICE -- THE SECOND COPY IS FREED");
       }
       break;
@@ -374,7 +376,8 @@ std::int16_t ICAT(FileContext& ctx, const FixedText<8>& name) {
     if (!ctx.file.fileOpen) return 0;
   }
   for (int i = 1; i <= ctx.file.dirCount; ++i)
-    if (ctx.file.dirName[static_cast<std::size_t>(i - 1)] == name) return static_cast<std::int16_t>(i);
+    if (ctx.file.dirName[static_cast<std::size_t>(i - 1)] == name)
+      return static_cast<std::int16_t>(i);
   return 0;
 }
 

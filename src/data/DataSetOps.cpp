@@ -46,7 +46,8 @@ void TIPEIO(FixedText<80>& text, const FixedText<4>& modelCode, RunFlags& flags)
   text.assign("INVALID MODEL TYPE");
   int k = modelNumber(modelCode);
   if (k > 0) {
-    text.assign("               " + std::string(kModels[static_cast<std::size_t>(k - 1)].description));
+    text.assign("               " +
+                std::string(kModels[static_cast<std::size_t>(k - 1)].description));
     flags.modelValid = true;
   }
 }
@@ -54,7 +55,9 @@ void TIPEIO(FixedText<80>& text, const FixedText<4>& modelCode, RunFlags& flags)
 void CHEKPAR(Console& console, const DataSet& ds) {
   const float h = ds.aquiferThickness;
   auto topOk = [h](float top, float bottom) { return top <= bottom && top < h && top >= 0; };
-  auto bottomOk = [h](float bottom, float top) { return bottom >= top && bottom <= h && bottom >= 0; };
+  auto bottomOk = [h](float bottom, float top) {
+    return bottom >= top && bottom <= h && bottom >= 0;
+  };
   const char* tail = ";INCONSISTENT W/ AQUIF. THICKNESS;;PLEASE EDIT DATA PARAMETERS AND CORRECT.";
   if (!topOk(ds.pumpScreenTop, ds.pumpScreenBottom))
     console.message(std::string("TOP OF PUMPING WELL SCREEN") + tail);
@@ -72,7 +75,8 @@ DataSet makeDefaultDataSet() {
   ds.testCode.assign("FCON");
   ds.nPoints = ds.nPointsTotal = kDefaultPoints;
   for (int i = 0; i < kDefaultPoints; ++i) {
-    ds.obsTime[static_cast<std::size_t>(i)] = kDefaultObservations[static_cast<std::size_t>(i)].time;
+    ds.obsTime[static_cast<std::size_t>(i)] =
+        kDefaultObservations[static_cast<std::size_t>(i)].time;
     ds.obsDrawdown[static_cast<std::size_t>(i)] =
         kDefaultObservations[static_cast<std::size_t>(i)].drawdown;
   }

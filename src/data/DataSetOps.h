@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "console/Console.h"
-#include "text/FixedText.h"
 #include "data/DataSet.h"
 #include "data/RunFlags.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

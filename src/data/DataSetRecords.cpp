@@ -119,10 +119,10 @@ void part3Fields(Io& io, D& ds, int n) {
   io.f32(ds.screenSpare[1]);
   for (const UnitCodeField& u : kUnitCodeFields) io.i16(ds.*u.code);
   auto& p = ds.plate;
-  for (auto* v : {&p.borderLeft, &p.borderRight, &p.borderBottom, &p.borderTop, &p.dataLeft,
-                  &p.dataRight, &p.flowBottom, &p.flowTop, &p.dataBottom, &p.dataTop,
-                  &p.modelLeft, &p.modelRight, &p.modelBottom, &p.modelTop, &p.titleBlockSize,
-                  &p.shrinkFactor, &p.borderSpacing})
+  for (auto* v :
+       {&p.borderLeft, &p.borderRight, &p.borderBottom, &p.borderTop, &p.dataLeft, &p.dataRight,
+        &p.flowBottom, &p.flowTop, &p.dataBottom, &p.dataTop, &p.modelLeft, &p.modelRight,
+        &p.modelBottom, &p.modelTop, &p.titleBlockSize, &p.shrinkFactor, &p.borderSpacing})
     io.f32(*v);
   io.i16(p.borderLines);
   io.text(p.plateLabel);
@@ -131,7 +131,8 @@ void part3Fields(Io& io, D& ds, int n) {
   io.logical(p.draftCopy);
   io.logical(p.plotEquivalent);
   for (int m = 0; m < 2 * n; ++m)
-    for (int j = 0; j < n; ++j) io.f32(ds.eqModel[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)]);
+    for (int j = 0; j < n; ++j)
+      io.f32(ds.eqModel[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)]);
   reals(io, ds.paramLow, n);
   reals(io, ds.paramHigh, n);
   reals(io, ds.eqModelError, 2 * n);

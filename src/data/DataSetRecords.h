@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "text/FixedText.h"
-#include "data/DataSet.h"
 #include "console/DirectFile.h"
+#include "data/DataSet.h"
 #include "data/RunFlags.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 
@@ -22,8 +22,10 @@ constexpr long part4Record(int k) { return 60L + 2 * k; }
 constexpr long kInitialRecords = 61;
 
 // Bytes used in part 3 for n parameters (251 for 2, 407 for 4).
-constexpr int part3Length(int n) { return 20 + 30 + 4 * (n * (n + 1) / 2) + 24 + 18 + 68 + 2 + 4 +
-                                          4 + 4 * (2 * n * n) + 8 * n + 8 * n + 5; }
+constexpr int part3Length(int n) {
+  return 20 + 30 + 4 * (n * (n + 1) / 2) + 24 + 18 + 68 + 2 + 4 + 4 + 4 * (2 * n * n) + 8 * n +
+         8 * n + 5;
+}
 
 Record encodeHeader(const FixedText<16>& chainName);
 void decodeHeader(const Record& rec, FixedText<16>& chainName);

@@ -8,8 +8,8 @@
 #include <istream>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <span>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -90,10 +90,14 @@ class TextWriter {
 
   void format(std::string_view k) { line(k, kFormatName); }
   template <std::size_t N>
-  void text(std::string_view k, const FixedText<N>& f) { line(k, escape(f.view())); }
+  void text(std::string_view k, const FixedText<N>& f) {
+    line(k, escape(f.view()));
+  }
   void testCode(std::string_view k, const FixedText<4>& f) { text(k, f); }
   void modelCode(std::string_view k, const FixedText<4>& f) { text(k, f); }
-  void integer(std::string_view k, std::int16_t v, int, int, const char*) { line(k, std::to_string(v)); }
+  void integer(std::string_view k, std::int16_t v, int, int, const char*) {
+    line(k, std::to_string(v));
+  }
   void units(std::string_view k, const DataSet& ds) { line(k, unitNames(ds)); }
   template <class... T>
   void numbers(std::string_view k, const T&... v) {
@@ -103,7 +107,8 @@ class TextWriter {
   }
   // count: the values written; the bounds are the reader's.
   template <std::size_t N>
-  void list(std::string_view k, const std::array<float, N>& a, int count, std::size_t, std::size_t) {
+  void list(std::string_view k, const std::array<float, N>& a, int count, std::size_t,
+            std::size_t) {
     line(k, nums(std::span(a.data(), static_cast<std::size_t>(count))));
   }
   void fixed(std::string_view k, const std::array<bool, kFixedFlags>& f) {
@@ -122,7 +127,8 @@ class TextWriter {
   void eqModels(std::string_view k, const decltype(DataSet::eqModel)& eq, int n) {
     for (int m = 0; m < 2 * n; ++m)
       line(k, std::to_string(m + 1) + " " +
-                  nums(std::span(eq[static_cast<std::size_t>(m)].data(), static_cast<std::size_t>(n))));
+                  nums(std::span(eq[static_cast<std::size_t>(m)].data(),
+                                 static_cast<std::size_t>(n))));
   }
   template <class P>
   void require(std::string_view, P&&, const char*) {}
@@ -146,8 +152,8 @@ class TextWriter {
   }
   void sparePoints(std::string_view k, const DataSet& ds) {
     const int np = std::clamp<int>(ds.nPointsTotal, 0, kMaxPoints);
-    const int end = std::max({lastUsed(ds.obsTime, np), lastUsed(ds.obsDrawdown, np),
-                              lastUsed(ds.calcDrawdown, np)});
+    const int end = std::max(
+        {lastUsed(ds.obsTime, np), lastUsed(ds.obsDrawdown, np), lastUsed(ds.calcDrawdown, np)});
     for (int i = np; i < end; ++i) {
       const auto s = static_cast<std::size_t>(i);
       line(k, std::to_string(i + 1) + " " + num(ds.obsTime[s]) + " " + num(ds.obsDrawdown[s]) +
@@ -164,22 +170,68 @@ class TextWriter {
 // The names of the keys, in their written order.
 struct KeyNames {
   std::vector<std::string_view> keys;
-  template <class... A> void format(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void text(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void testCode(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void modelCode(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void integer(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void units(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void numbers(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void list(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void fixed(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void words(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void eqModels(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void require(A&&...) {}
-  template <class... A> void counts(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void schedule(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void spareFlows(std::string_view k, A&&...) { keys.push_back(k); }
-  template <class... A> void sparePoints(std::string_view k, A&&...) { keys.push_back(k); }
+  template <class... A>
+  void format(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void text(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void testCode(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void modelCode(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void integer(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void units(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void numbers(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void list(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void fixed(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void words(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void eqModels(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void require(A&&...) {}
+  template <class... A>
+  void counts(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void schedule(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void spareFlows(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
+  template <class... A>
+  void sparePoints(std::string_view k, A&&...) {
+    keys.push_back(k);
+  }
 };
 
 // --- reading ------------------------------------------------------------------------
@@ -233,9 +285,9 @@ class Reader {
   Reader(DataSet& ds, RunFlags& flags) : ds_(ds), flags_(flags) {}
 
   int line = 0;
-  bool own = false;       // the program's own format
-  int rows = 0;           // observation rows read
-  int flowRows = 0;       // schedule entries read
+  bool own = false;  // the program's own format
+  int rows = 0;      // observation rows read
+  int flowRows = 0;  // schedule entries read
 
   [[noreturn]] void fail(std::string what) const { throw Fail{line, upper(std::move(what))}; }
 
@@ -248,8 +300,9 @@ class Reader {
       out.push_back(x);
     }
     if (out.size() < minCount || out.size() > maxCount) {
-      std::string want = minCount == maxCount ? std::to_string(minCount)
-                                              : std::to_string(minCount) + " TO " + std::to_string(maxCount);
+      std::string want = minCount == maxCount
+                             ? std::to_string(minCount)
+                             : std::to_string(minCount) + " TO " + std::to_string(maxCount);
       fail(std::string(key) + ": " + want + " NUMBERS EXPECTED, " + std::to_string(out.size()) +
            " FOUND");
     }
@@ -291,8 +344,7 @@ class Reader {
   void setText(FixedText<N>& field, std::string_view v, std::string_view key) const {
     std::string s = unescape(v, key);
     while (!s.empty() && s.back() == ' ') s.pop_back();
-    if (s.size() > N)
-      fail(std::string(key) + " LONGER THAN " + std::to_string(N) + " CHARACTERS");
+    if (s.size() > N) fail(std::string(key) + " LONGER THAN " + std::to_string(N) + " CHARACTERS");
     field.assign(s);
   }
 
@@ -401,7 +453,8 @@ class Reader {
     if (!at(k)) return;
     const std::vector<float> r = reals(value_, 2, kMaxModelParams + 1, k);
     int m = 0;
-    if (!wholeNumber(r[0], 1, 2 * kMaxModelParams, m)) fail("eq-model: MODEL NUMBER 1 TO 8 EXPECTED FIRST");
+    if (!wholeNumber(r[0], 1, 2 * kMaxModelParams, m))
+      fail("eq-model: MODEL NUMBER 1 TO 8 EXPECTED FIRST");
     std::copy(r.begin() + 1, r.end(), eq[static_cast<std::size_t>(m - 1)].begin());
   }
   // A check of the values the line of key k has just set.
@@ -446,7 +499,8 @@ class Reader {
   void row(std::string_view s) {
     std::vector<std::string> w = split(s);
     if (w.size() < 2 || w.size() > 3)
-      fail("A DATA ROW HOLDS 2 OR 3 NUMBERS (TIME, DRAWDOWN, MODEL), " + std::to_string(w.size()) + " FOUND");
+      fail("A DATA ROW HOLDS 2 OR 3 NUMBERS (TIME, DRAWDOWN, MODEL), " + std::to_string(w.size()) +
+           " FOUND");
     float v[3] = {0, 0, 0};
     for (std::size_t i = 0; i < w.size(); ++i)
       if (!parseFloat(w[i], v[i])) fail("\"" + w[i] + "\" IS NOT A NUMBER");
@@ -556,7 +610,8 @@ void writeDataSetText(const DataSet& ds, const RunFlags& flags, std::ostream& fi
   out << "data:\n";
   for (int i = 0; i < np; ++i) {
     auto k = static_cast<std::size_t>(i);
-    out << num(ds.obsTime[k]) << " " << num(ds.obsDrawdown[k]) << " " << num(ds.calcDrawdown[k]) << "\n";
+    out << num(ds.obsTime[k]) << " " << num(ds.obsDrawdown[k]) << " " << num(ds.calcDrawdown[k])
+        << "\n";
   }
   std::istringstream lines(out.str());
   for (std::string l; std::getline(lines, l);) {

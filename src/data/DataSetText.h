@@ -19,8 +19,8 @@ namespace veldo {
 
 struct TextReadResult {
   bool ok = false;
-  int line = 0;        // the line that is wrong (1-based), when not ok
-  std::string error;   // what is wrong with it, in upper case
+  int line = 0;             // the line that is wrong (1-based), when not ok
+  std::string error;        // what is wrong with it, in upper case
   bool plainTable = false;  // not the program's own format
   bool hasName = false;     // the file named the data set
   // What READ tells about a plain table, one line each: rows kept, columns ignored, values

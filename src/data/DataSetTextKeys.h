@@ -60,8 +60,7 @@ void textKeys(Io& io, D& ds, F& flags) {
   io.fixed("fixed", ds.model.paramFixed);
   io.words("results", false, flagWord("computed", flags.modelComputed),
            flagWord("resolution", flags.resolutionValid),
-           flagWord("equivalence", flags.equivalenceValid),
-           flagWord("submitted", flags.submitted),
+           flagWord("equivalence", flags.equivalenceValid), flagWord("submitted", flags.submitted),
            flagWord("equivalence-requested", flags.equivRequested));
   io.numbers("fit-error", ds.fitError, ds.fitErrorPercent);
   io.list("resolution", ds.resolution, n * (n + 1) / 2, 0, 10);
@@ -73,7 +72,8 @@ void textKeys(Io& io, D& ds, F& flags) {
              p.dataRight, p.flowBottom, p.flowTop, p.dataBottom, p.dataTop, p.modelLeft,
              p.modelRight, p.modelBottom, p.modelTop, p.titleBlockSize, p.shrinkFactor,
              p.borderSpacing);
-  io.require("plate", [&] { return plateWithinLimits(p); }, "VALUES BEYOND THE PLATE LIMITS");
+  io.require(
+      "plate", [&] { return plateWithinLimits(p); }, "VALUES BEYOND THE PLATE LIMITS");
   io.integer("plate-lines", p.borderLines, 0, kMaxBorderLines, "BEYOND THE PLATE LIMITS (0 TO 9)");
   io.text("plate-label", p.plateLabel);
   io.words("plate-flags", true, flagWord("label", p.labelPlate), flagWord("draft", p.draftCopy),

@@ -24,12 +24,15 @@ std::vector<std::size_t> logSpacedRows(const std::vector<double>& times, std::si
     } else if (k + 1 == keep) {
       pick = n - 1;
     } else {
-      const double target = first + (last - first) * static_cast<double>(k) / static_cast<double>(keep - 1);
+      const double target =
+          first + (last - first) * static_cast<double>(k) / static_cast<double>(keep - 1);
       // The first row at or past the target, or the one before it when that is nearer.
-      const auto it = std::lower_bound(times.begin() + static_cast<long>(at), times.end(), std::exp(target));
+      const auto it =
+          std::lower_bound(times.begin() + static_cast<long>(at), times.end(), std::exp(target));
       pick = static_cast<std::size_t>(it - times.begin());
       if (pick >= n) pick = n - 1;
-      if (pick > at && std::fabs(std::log(times[pick - 1]) - target) <= std::fabs(std::log(times[pick]) - target))
+      if (pick > at && std::fabs(std::log(times[pick - 1]) - target) <=
+                           std::fabs(std::log(times[pick]) - target))
         --pick;
       pick = std::clamp(pick, at, latest);
     }

@@ -57,8 +57,8 @@ void DEMASK(DataSet& ds, MaskFlags& mask) {
   COPLOG(mask.pointMasked.data(), false, active);
   COPLOG(mask.pointMasked.data() + active, true, total - active);
   ds.nPoints = ds.nPointsTotal = static_cast<std::int16_t>(total);
-  SORTL(ds.obsTime.data(), ds.obsDrawdown.data(), ds.calcDrawdown.data(),
-        mask.pointMasked.data(), total, true);
+  SORTL(ds.obsTime.data(), ds.obsDrawdown.data(), ds.calcDrawdown.data(), mask.pointMasked.data(),
+        total, true);
 
   if (!schedule) return;
   const int flowActive = storedCount(ds.nFlow, kMaxFlow);
@@ -68,15 +68,15 @@ void DEMASK(DataSet& ds, MaskFlags& mask) {
   ds.nFlow = ds.nFlowTotal = static_cast<std::int16_t>(flowTotal);
   // The schedule has no third companion; a scratch column stands in for it.
   std::array<float, kMaxFlow> unused{};
-  SORTL(ds.flowTime.data(), ds.flowRate.data(), unused.data(), mask.flowMasked.data(),
-        flowTotal, true);
+  SORTL(ds.flowTime.data(), ds.flowRate.data(), unused.data(), mask.flowMasked.data(), flowTotal,
+        true);
 }
 
 void REMASK(DataSet& ds, const MaskFlags& mask) {
   const int total = storedCount(ds.nPoints, kMaxPoints);
-  ds.nPoints = static_cast<std::int16_t>(moveFlaggedBehind(
-      ds.obsTime.data(), ds.obsDrawdown.data(), ds.calcDrawdown.data(),
-      mask.pointMasked.data(), total));
+  ds.nPoints = static_cast<std::int16_t>(moveFlaggedBehind(ds.obsTime.data(), ds.obsDrawdown.data(),
+                                                           ds.calcDrawdown.data(),
+                                                           mask.pointMasked.data(), total));
   ds.nPointsTotal = static_cast<std::int16_t>(total);
 
   if (!hasFlowSchedule(ds)) return;

@@ -74,40 +74,50 @@ Title classify(const std::string& cell) {
     }
   }
   while (!words.empty() && words.back() == ' ') words.pop_back();
-  static constexpr std::string_view kTime[] = {"t", "time", "elapsed", "elapsed time", "time elapsed",
-                                               "time since start", "datetime", "date time", "date/time",
-                                               "date and time", "timestamp", "clock", "clock time"};
+  static constexpr std::string_view kTime[] = {
+      "t",         "time",      "elapsed",   "elapsed time",  "time elapsed", "time since start",
+      "datetime",  "date time", "date/time", "date and time", "timestamp",    "clock",
+      "clock time"};
   static constexpr std::string_view kDrawdown[] = {"s", "drawdown", "draw down", "dd", "h", "head"};
-  static constexpr std::string_view kRate[] = {"q", "rate", "flow", "flow rate", "flowrate",
-                                               "pumping rate", "discharge", "yield"};
-  auto in = [&](auto& list) { return std::find(std::begin(list), std::end(list), words) != std::end(list); };
-  if (in(kTime)) t.role = Role::Time;
-  else if (words == "date") t.role = Role::Date;
-  else if (in(kDrawdown)) t.role = Role::Drawdown;
-  else if (in(kRate)) t.role = Role::Rate;
+  static constexpr std::string_view kRate[] = {"q",        "rate",         "flow",      "flow rate",
+                                               "flowrate", "pumping rate", "discharge", "yield"};
+  auto in = [&](auto& list) {
+    return std::find(std::begin(list), std::end(list), words) != std::end(list);
+  };
+  if (in(kTime))
+    t.role = Role::Time;
+  else if (words == "date")
+    t.role = Role::Date;
+  else if (in(kDrawdown))
+    t.role = Role::Drawdown;
+  else if (in(kRate))
+    t.role = Role::Rate;
   return t;
 }
 
 // Unit codes of bracketed units: 0 when not known.
 int timeUnitCode(std::string_view u) {
   static constexpr std::pair<std::string_view, int> k[] = {
-      {"s", 1}, {"sec", 1}, {"second", 1}, {"seconds", 1}, {"min", 2}, {"minute", 2}, {"minutes", 2},
-      {"h", 3}, {"hr", 3}, {"hour", 3}, {"hours", 3}, {"d", 4}, {"day", 4}, {"days", 4}};
+      {"s", 1},      {"sec", 1},     {"second", 1}, {"seconds", 1}, {"min", 2},
+      {"minute", 2}, {"minutes", 2}, {"h", 3},      {"hr", 3},      {"hour", 3},
+      {"hours", 3},  {"d", 4},       {"day", 4},    {"days", 4}};
   for (auto [n, c] : k)
     if (n == u) return c;
   return 0;
 }
 int lengthUnitCode(std::string_view u) {
-  static constexpr std::pair<std::string_view, int> k[] = {
-      {"m", 1}, {"cm", 2}, {"ft", 3}, {"feet", 3}, {"foot", 3}, {"in", 4}, {"inch", 4}, {"inches", 4}};
+  static constexpr std::pair<std::string_view, int> k[] = {{"m", 1},    {"cm", 2},    {"ft", 3},
+                                                           {"feet", 3}, {"foot", 3},  {"in", 4},
+                                                           {"inch", 4}, {"inches", 4}};
   for (auto [n, c] : k)
     if (n == u) return c;
   return 0;
 }
 int volumeUnitCode(std::string_view u) {
   static constexpr std::pair<std::string_view, int> k[] = {
-      {"m3", 1}, {"m^3", 1}, {"cu m", 1}, {"cum", 1}, {"l", 2}, {"litre", 2}, {"liter", 2},
-      {"ft3", 3}, {"ft^3", 3}, {"cuft", 3}, {"cu ft", 3}, {"gal", 4}, {"gallon", 4}, {"gallons", 4}};
+      {"m3", 1},    {"m^3", 1},   {"cu m", 1},   {"cum", 1},    {"l", 2},
+      {"litre", 2}, {"liter", 2}, {"ft3", 3},    {"ft^3", 3},   {"cuft", 3},
+      {"cu ft", 3}, {"gal", 4},   {"gallon", 4}, {"gallons", 4}};
   for (auto [n, c] : k)
     if (n == u) return c;
   return 0;
@@ -176,7 +186,8 @@ class TableReader {
 
   void read() {
     const std::size_t first = header();
-    if (first >= lines_.size()) fail(static_cast<int>(lines_.size()), "NO OBSERVATIONS IN THE FILE");
+    if (first >= lines_.size())
+      fail(static_cast<int>(lines_.size()), "NO OBSERVATIONS IN THE FILE");
     columns(first);
     rows(first);
     finish();
@@ -232,7 +243,8 @@ class TableReader {
       bool hasDate = false;
       double secs = 0;
       if (!parseClockTime(value, secs, hasDate))
-        fail(line, "start: \"" + std::string(value) + "\" IS NOT A CLOCK TIME (hh:mm:ss OR yyyy-mm-dd hh:mm:ss)");
+        fail(line, "start: \"" + std::string(value) +
+                       "\" IS NOT A CLOCK TIME (hh:mm:ss OR yyyy-mm-dd hh:mm:ss)");
       start_ = secs;
       startHasDate_ = hasDate;
       return;
@@ -287,25 +299,37 @@ class TableReader {
     auto cells = splitFields(lines_[*titleLine_], detectSeparator(lines_[*titleLine_]));
     if (!cells) fail(tl, "A QUOTE IS NOT CLOSED");
     if (cells->size() != count_)
-      fail(firstLine, "THE TITLE LINE HAS " + std::to_string(cells->size()) + " COLUMNS, THIS ROW " +
-                          std::to_string(count_) + decimalCommaHint(count_ > cells->size()));
+      fail(firstLine, "THE TITLE LINE HAS " + std::to_string(cells->size()) +
+                          " COLUMNS, THIS ROW " + std::to_string(count_) +
+                          decimalCommaHint(count_ > cells->size()));
     for (const auto& c : *cells) titles_.push_back(classify(c));
     bool elapsedChosen = false;
     for (std::size_t k = 0; k < titles_.size(); ++k) {
       std::optional<std::size_t>* slot = nullptr;
       switch (titles_[k].role) {
-        case Role::Time: slot = &time_; break;
-        case Role::Date: slot = &date_; break;
-        case Role::Drawdown: slot = &value_; break;
-        case Role::Rate: slot = &rate_; break;
-        case Role::Other: break;
+        case Role::Time:
+          slot = &time_;
+          break;
+        case Role::Date:
+          slot = &date_;
+          break;
+        case Role::Drawdown:
+          slot = &value_;
+          break;
+        case Role::Rate:
+          slot = &rate_;
+          break;
+        case Role::Other:
+          break;
       }
       if (!slot) continue;
       if (*slot && slot == &time_ && preferElapsed(**slot, k)) {
         elapsedChosen = true;
         continue;
       }
-      if (*slot) fail(tl, "TWO COLUMNS OF ONE KIND: " + inQuotes(titles_[**slot].text) + " AND " + inQuotes(titles_[k].text));
+      if (*slot)
+        fail(tl, "TWO COLUMNS OF ONE KIND: " + inQuotes(titles_[**slot].text) + " AND " +
+                     inQuotes(titles_[k].text));
       *slot = k;
     }
     // With an elapsed-time column the clock columns only repeat it: they are ignored.
@@ -352,9 +376,11 @@ class TableReader {
   // Units in brackets after a title ("time (min)", "Q [m3/d]").
   void columnUnits(int tl) {
     auto set = [&](std::int16_t DataSet::*field, int code, const Title& t) {
-      if (code == 0) fail(tl, "UNIT \"" + t.unit + "\" OF COLUMN " + inQuotes(t.text) + " IS NOT KNOWN");
+      if (code == 0)
+        fail(tl, "UNIT \"" + t.unit + "\" OF COLUMN " + inQuotes(t.text) + " IS NOT KNOWN");
       if (unitsKey_ && ds_.*field != code)
-        fail(tl, "UNIT \"" + t.unit + "\" OF COLUMN " + inQuotes(t.text) + " DIFFERS FROM THE units: LINE");
+        fail(tl, "UNIT \"" + t.unit + "\" OF COLUMN " + inQuotes(t.text) +
+                     " DIFFERS FROM THE units: LINE");
       ds_.*field = static_cast<std::int16_t>(code);
     };
     if (const Title& t = titles_[*time_]; !t.unit.empty()) {
@@ -388,14 +414,17 @@ class TableReader {
     const std::string u = lower(f);
     if (u == "none" || u == "unknown") fail(line, inQuotes(f) + " IS NOT A MEASURED VALUE");
     switch (parseTableNumber(f, sep_, v)) {
-      case NumberRead::Ok: break;
+      case NumberRead::Ok:
+        break;
       case NumberRead::DecimalComma:
         fail(line, "DECIMAL COMMA IN A COMMA-SEPARATED FILE: " + inQuotes(f) +
                        " (EXPORT WITH ; AS THE SEPARATOR OR A DECIMAL POINT)");
       case NumberRead::NotANumber:
-        fail(line, inQuotes(f) + " IS NOT A NUMBER" + (what.empty() ? "" : " (" + std::string(what) + ")"));
+        fail(line, inQuotes(f) + " IS NOT A NUMBER" +
+                       (what.empty() ? "" : " (" + std::string(what) + ")"));
     }
-    if (!std::isfinite(v) || std::fabs(v) >= 1.0e10) fail(line, inQuotes(f) + " IS NOT A MEASURED VALUE");
+    if (!std::isfinite(v) || std::fabs(v) >= 1.0e10)
+      fail(line, inQuotes(f) + " IS NOT A MEASURED VALUE");
     return v;
   }
 
@@ -418,11 +447,13 @@ class TableReader {
       if (parseTableNumber(t, sep_, v) == NumberRead::Ok && !date_) {
         if (clock_ && *clock_) fail(line, "TIMES MIX NUMBERS AND CLOCK TIMES");
         clock_ = false;
-        if (!std::isfinite(v) || std::fabs(v) >= 1.0e10) fail(line, inQuotes(t) + " IS NOT A MEASURED VALUE");
+        if (!std::isfinite(v) || std::fabs(v) >= 1.0e10)
+          fail(line, inQuotes(t) + " IS NOT A MEASURED VALUE");
         r.time = v;
       } else if (parseClockTime(t, v, hasDate)) {
         if (clock_ && !*clock_) fail(line, "TIMES MIX NUMBERS AND CLOCK TIMES");
-        if (rows_.size() > 0 && hasDate != hasDate_) fail(line, "TIMES MIX CLOCK TIMES WITH AND WITHOUT A DATE");
+        if (rows_.size() > 0 && hasDate != hasDate_)
+          fail(line, "TIMES MIX CLOCK TIMES WITH AND WITHOUT A DATE");
         clock_ = true;
         hasDate_ = hasDate;
         r.time = v;
@@ -444,8 +475,8 @@ class TableReader {
       const double origin = start_ ? *start_ : rows_.front().time;
       const double unit = unitFactor(UnitTable::Time, ds_.unitTime);
       for (Row& r : rows_) r.time = (r.time - origin) / unit;
-      notes.push_back(fit("TIMES FROM CLOCK TIMES: " + unitWord(UnitTable::Time, ds_.unitTime) + " SINCE " +
-                          (start_ ? "start:" : "THE FIRST ROW")));
+      notes.push_back(fit("TIMES FROM CLOCK TIMES: " + unitWord(UnitTable::Time, ds_.unitTime) +
+                          " SINCE " + (start_ ? "start:" : "THE FIRST ROW")));
     }
     if (rows_.front().time == 0.0) {
       notes.push_back("FIRST ROW AT TIME 0 SKIPPED: NO DRAWDOWN IS OBSERVED AT t = 0");
@@ -458,7 +489,8 @@ class TableReader {
       if (i > 0 && r.time < rows_[i - 1].time) fail(r.line, "TIMES MUST BE IN INCREASING ORDER");
     }
     if (rate_ && given("schedule"))
-      fail(static_cast<int>(lines_.size()), "A FLOW-RATE COLUMN AND schedule: LINES CANNOT BOTH BE GIVEN");
+      fail(static_cast<int>(lines_.size()),
+           "A FLOW-RATE COLUMN AND schedule: LINES CANNOT BOTH BE GIVEN");
     schedule();
     observations();
     assumed();
@@ -468,7 +500,8 @@ class TableReader {
     std::vector<Row> kept = rows_;
     if (kept.size() > kMaxPoints) {
       if (!thin_)
-        fail(rows_[kMaxPoints].line, std::to_string(rows_.size()) + " ROWS: MORE THAN 60 OBSERVATIONS (thin: no)");
+        fail(rows_[kMaxPoints].line,
+             std::to_string(rows_.size()) + " ROWS: MORE THAN 60 OBSERVATIONS (thin: no)");
       // Rows of one time become one observation, their drawdowns averaged.
       std::vector<Row> merged;
       std::size_t mergedRows = 0;
@@ -489,7 +522,8 @@ class TableReader {
       notes.push_back(std::to_string(rows_.size()) + " ROWS READ, " + std::to_string(kept.size()) +
                       " KEPT (LOG-SPACED)");
       if (mergedRows > 0)
-        notes.push_back(std::to_string(mergedRows) + " ROWS OF A TIME ALREADY READ MERGED INTO IT (MEAN DRAWDOWN)");
+        notes.push_back(std::to_string(mergedRows) +
+                        " ROWS OF A TIME ALREADY READ MERGED INTO IT (MEAN DRAWDOWN)");
     }
     for (std::size_t i = 0; i < kept.size(); ++i) {
       ds_.obsTime[i] = static_cast<float>(kept[i].time);
@@ -509,18 +543,21 @@ class TableReader {
     std::vector<std::pair<double, double>> changes;
     double previous = ds_.testRate;
     for (const Row& r : rows_) {
-      if (static_cast<float>(r.rate) != static_cast<float>(previous)) changes.emplace_back(r.time, r.rate);
+      if (static_cast<float>(r.rate) != static_cast<float>(previous))
+        changes.emplace_back(r.time, r.rate);
       previous = r.rate;
     }
     if (!given("test")) ds_.testCode[0] = changes.empty() ? 'F' : 'V';
     if (changes.size() > kMaxFlow) {
-      if (!thin_) fail(static_cast<int>(lines_.size()), std::to_string(changes.size()) + " RATE CHANGES: MORE THAN 60 (thin: no)");
+      if (!thin_)
+        fail(static_cast<int>(lines_.size()),
+             std::to_string(changes.size()) + " RATE CHANGES: MORE THAN 60 (thin: no)");
       std::vector<double> times;
       for (const auto& c : changes) times.push_back(c.first);
       std::vector<std::pair<double, double>> kept;
       for (std::size_t k : logSpacedRows(times, kMaxFlow)) kept.push_back(changes[k]);
-      notes.push_back(std::to_string(changes.size()) + " RATE CHANGES, " + std::to_string(kept.size()) +
-                      " KEPT (LOG-SPACED)");
+      notes.push_back(std::to_string(changes.size()) + " RATE CHANGES, " +
+                      std::to_string(kept.size()) + " KEPT (LOG-SPACED)");
       changes = std::move(kept);
     }
     for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -528,8 +565,9 @@ class TableReader {
       ds_.flowRate[i] = static_cast<float>(changes[i].second);
     }
     ds_.nFlow = ds_.nFlowTotal = static_cast<std::int16_t>(changes.size());
-    notes.push_back(changes.empty() ? std::string("RATE COLUMN: ONE RATE THROUGHOUT")
-                                    : "RATE COLUMN: " + std::to_string(changes.size()) + " RATE CHANGES");
+    notes.push_back(changes.empty()
+                        ? std::string("RATE COLUMN: ONE RATE THROUGHOUT")
+                        : "RATE COLUMN: " + std::to_string(changes.size()) + " RATE CHANGES");
   }
 
   // The values the file did not give, each named, and the starting values.
@@ -543,12 +581,16 @@ class TableReader {
       const Q q[] = {
           {"TIME", unitWord(UnitTable::Time, ds_.unitTime), unitFromColumn_[0]},
           {"DRAWDOWN", unitWord(UnitTable::Length, ds_.unitDrawdown), unitFromColumn_[1]},
-          {"FLOW", unitWord(UnitTable::Volume, ds_.unitFlowVolume) + "/" + unitWord(UnitTable::Time, ds_.unitFlowTime),
+          {"FLOW",
+           unitWord(UnitTable::Volume, ds_.unitFlowVolume) + "/" +
+               unitWord(UnitTable::Time, ds_.unitFlowTime),
            unitFromColumn_[2]},
           {"DISTANCE", unitWord(UnitTable::Length, ds_.unitDistance), false},
           {"RADIUS", unitWord(UnitTable::Length, ds_.unitRadius), false},
-          {"T", unitWord(UnitTable::Volume, ds_.unitTransVolume) + "/" + unitWord(UnitTable::Length, ds_.unitTransLength) +
-                    "/" + unitWord(UnitTable::Time, ds_.unitTransTime),
+          {"T",
+           unitWord(UnitTable::Volume, ds_.unitTransVolume) + "/" +
+               unitWord(UnitTable::Length, ds_.unitTransLength) + "/" +
+               unitWord(UnitTable::Time, ds_.unitTransTime),
            false}};
       std::string line = "UNITS NOT GIVEN:";
       for (const Q& u : q) {
@@ -574,7 +616,8 @@ class TableReader {
     if (!given("model")) notes.push_back("MODEL NOT GIVEN: " + ds_.model.modelCode.trimmed());
     if (given("param")) {
       if (given("model") && !given("parameters"))
-        ds_.model.nParams = kModels[static_cast<std::size_t>(modelNumber(ds_.model.modelCode) - 1)].nParams;
+        ds_.model.nParams =
+            kModels[static_cast<std::size_t>(modelNumber(ds_.model.modelCode) - 1)].nParams;
       return;
     }
     setModelDefaults(ds_);
@@ -582,7 +625,8 @@ class TableReader {
       ds_.model.param[0] = start->s;
       ds_.model.param[1] = start->t;
       char buf[96];
-      std::snprintf(buf, sizeof buf, "STARTING S %.3G AND T %.4G FROM THE STRAIGHT LINE OF THE LATE DRAWDOWNS",
+      std::snprintf(buf, sizeof buf,
+                    "STARTING S %.3G AND T %.4G FROM THE STRAIGHT LINE OF THE LATE DRAWDOWNS",
                     static_cast<double>(start->s), static_cast<double>(start->t));
       notes.push_back(fit(buf));
     } else {
@@ -625,7 +669,8 @@ DataSet newPlainDataSet() {
   return ds;
 }
 
-TextReadResult readPlainTable(const std::vector<std::string>& lines, DataSet& out, RunFlags& flagsOut) {
+TextReadResult readPlainTable(const std::vector<std::string>& lines, DataSet& out,
+                              RunFlags& flagsOut) {
   TextReadResult result;
   result.plainTable = true;
   DataSet ds = newPlainDataSet();
@@ -640,7 +685,8 @@ TextReadResult readPlainTable(const std::vector<std::string>& lines, DataSet& ou
   }
   if (reader.skippedLines() > 0)
     reader.notes.insert(reader.notes.begin(),
-                        fit(std::to_string(reader.skippedLines()) + " LINE" + (reader.skippedLines() > 1 ? "S" : "") +
+                        fit(std::to_string(reader.skippedLines()) + " LINE" +
+                            (reader.skippedLines() > 1 ? "S" : "") +
                             " BEFORE THE TABLE SKIPPED, FROM: " + reader.firstSkippedLine()));
   flags.invalidateResults();
   out = ds;

@@ -35,10 +35,14 @@ std::string_view field(std::string_view line, std::size_t from, std::size_t widt
 }
 
 bool readLogical(std::string_view f, bool& value) {
-  const char c = f.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(f[0])));
-  if (c == 'T') value = true;
-  else if (c == 'F' || c == ' ') value = false;
-  else return false;
+  const char c =
+      f.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(f[0])));
+  if (c == 'T')
+    value = true;
+  else if (c == 'F' || c == ' ')
+    value = false;
+  else
+    return false;
   return true;
 }
 
@@ -75,7 +79,8 @@ std::string plateFileText(const PlotPlate& p, const PlateFileReserve& r) {
   text += p.labelPlate ? 'T' : 'F';
   text += '\n';
   text += six({p.borderLeft, p.borderRight, p.borderBottom, p.borderTop, p.dataLeft, p.dataRight});
-  text += six({p.dataBottom, p.dataTop, p.titleBlockSize, r.reserved1, r.reserved2, p.borderSpacing});
+  text +=
+      six({p.dataBottom, p.dataTop, p.titleBlockSize, r.reserved1, r.reserved2, p.borderSpacing});
   text += six({p.flowBottom, p.flowTop, p.modelLeft, p.modelRight, p.modelBottom, p.modelTop});
   return text;
 }
@@ -98,16 +103,24 @@ bool readPlateFileText(std::string_view text, PlotPlate& p, PlateFileReserve& r)
     float* value;
     float limit;
   };
-  const Target targets[3][6] = {
-      {{&p.borderLeft, kMaxPlateInches}, {&p.borderRight, kMaxPlateInches},
-       {&p.borderBottom, kMaxPlateInches}, {&p.borderTop, kMaxPlateInches},
-       {&p.dataLeft, kMaxPlateInches}, {&p.dataRight, kMaxPlateInches}},
-      {{&p.dataBottom, kMaxPlateInches}, {&p.dataTop, kMaxPlateInches},
-       {&p.titleBlockSize, kMaxTitleBlockSize}, {&r.reserved1, kAny}, {&r.reserved2, kAny},
-       {&p.borderSpacing, kMaxBorderSpacing}},
-      {{&p.flowBottom, kMaxPlateInches}, {&p.flowTop, kMaxPlateInches},
-       {&p.modelLeft, kMaxPlateInches}, {&p.modelRight, kMaxPlateInches},
-       {&p.modelBottom, kMaxPlateInches}, {&p.modelTop, kMaxPlateInches}}};
+  const Target targets[3][6] = {{{&p.borderLeft, kMaxPlateInches},
+                                 {&p.borderRight, kMaxPlateInches},
+                                 {&p.borderBottom, kMaxPlateInches},
+                                 {&p.borderTop, kMaxPlateInches},
+                                 {&p.dataLeft, kMaxPlateInches},
+                                 {&p.dataRight, kMaxPlateInches}},
+                                {{&p.dataBottom, kMaxPlateInches},
+                                 {&p.dataTop, kMaxPlateInches},
+                                 {&p.titleBlockSize, kMaxTitleBlockSize},
+                                 {&r.reserved1, kAny},
+                                 {&r.reserved2, kAny},
+                                 {&p.borderSpacing, kMaxBorderSpacing}},
+                                {{&p.flowBottom, kMaxPlateInches},
+                                 {&p.flowTop, kMaxPlateInches},
+                                 {&p.modelLeft, kMaxPlateInches},
+                                 {&p.modelRight, kMaxPlateInches},
+                                 {&p.modelBottom, kMaxPlateInches},
+                                 {&p.modelTop, kMaxPlateInches}}};
   for (const auto& row : targets) {
     if (!lines.next(line)) return false;
     for (std::size_t k = 0; k < 6; ++k) {
@@ -149,8 +162,7 @@ void plateFileIO(Console& con, char& defaultDrive, FixedText<16>& name, char op,
     con.message(" CANNOT OPEN FILE.");
     return;
   }
-  if (!replaceFile(where.path, plateFileText(plate, reserve)))
-    con.message(" CANNOT WRITE FILE.");
+  if (!replaceFile(where.path, plateFileText(plate, reserve))) con.message(" CANNOT WRITE FILE.");
 }
 
 }  // namespace veldo

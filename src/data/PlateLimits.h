@@ -12,16 +12,16 @@
 
 namespace veldo {
 
-constexpr float kMaxPlateInches = 100.0f;     // every window coordinate: 0 to 100 inches
-constexpr float kMaxTitleBlockSize = 0.5f;    // fraction of the border height
-constexpr float kMaxBorderSpacing = 1.0f;     // inches between border lines
+constexpr float kMaxPlateInches = 100.0f;   // every window coordinate: 0 to 100 inches
+constexpr float kMaxTitleBlockSize = 0.5f;  // fraction of the border height
+constexpr float kMaxBorderSpacing = 1.0f;   // inches between border lines
 constexpr int kMaxBorderLines = 9;
 
 inline bool withinLimit(float v, float hi) { return std::isfinite(v) && v >= 0.0f && v <= hi; }
 
 // The 14 window coordinates, borderLeft .. modelTop, in their stored order.
 inline std::array<float*, 14> plateCoordinates(PlotPlate& p) {
-  return {&p.borderLeft, &p.borderRight, &p.borderBottom, &p.borderTop, &p.dataLeft,
+  return {&p.borderLeft, &p.borderRight, &p.borderBottom, &p.borderTop,  &p.dataLeft,
           &p.dataRight,  &p.flowBottom,  &p.flowTop,      &p.dataBottom, &p.dataTop,
           &p.modelLeft,  &p.modelRight,  &p.modelBottom,  &p.modelTop};
 }

@@ -30,8 +30,8 @@ struct AxisSettings {
   float xDivSize = 0, yDivSize = 0;  // inches per decade or major division
   std::int16_t xDivCount = 0, yDivCount = 0;
   float xStart = 0, yStart = 0;
-  float xStep = 0, yStep = 0;  // 0 selects a decade axis
-  std::int16_t xMinorCount = 0, yMinorCount = 0;  // log axis: exponent of lowest decade
+  float xStep = 0, yStep = 0;                              // 0 selects a decade axis
+  std::int16_t xMinorCount = 0, yMinorCount = 0;           // log axis: exponent of lowest decade
   float xOffset = 0, yOffset = 0, xScale = 0, yScale = 0;  // value-to-inch mapping
   bool xLog = true, yLog = true, yDown = false, manualScale = false;
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/FixedText.h"
 #include "console/DirectFile.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

@@ -14,15 +14,16 @@ void setModelDefaults(DataSet& ds) {
   ds.model.nParams = kModels[static_cast<std::size_t>((m >= 1 ? m : 1) - 1)].nParams;
   ds.model.param[0] = 1.0e-4f;
   ds.model.param[1] = 1.0e-3f / transmissivityFactor(ds);  // 1e-3 m2/s
-  ds.model.param[2] = 0.1f;  // r/B of a leaky model, Sy of NU75
-  ds.model.param[3] = 1.0f;  // sqrt(Kz/Kr)
+  ds.model.param[2] = 0.1f;                                // r/B of a leaky model, Sy of NU75
+  ds.model.param[3] = 1.0f;                                // sqrt(Kz/Kr)
   ds.model.param[4] = 0.0f;
 }
 
 std::optional<StraightLineStart> straightLineStart(const DataSet& ds) {
   if (ds.testCode[0] != 'F' || ds.testCode[3] == 'R') return std::nullopt;
   const int n = std::min<int>(ds.nPoints, kMaxPoints);
-  if (n < 3 || !(ds.testRate > 0) || ds.testRate >= kNone || !(ds.obsRadius > 0) || ds.obsRadius >= kNone)
+  if (n < 3 || !(ds.testRate > 0) || ds.testRate >= kNone || !(ds.obsRadius > 0) ||
+      ds.obsRadius >= kNone)
     return std::nullopt;
   const double tFirst = ds.obsTime[0], tLast = ds.obsTime[static_cast<std::size_t>(n - 1)];
   if (!(tFirst > 0) || !(tLast > tFirst)) return std::nullopt;
@@ -52,8 +53,8 @@ std::optional<StraightLineStart> straightLineStart(const DataSet& ds) {
   const double trans = 2.3 * q / (4.0 * std::numbers::pi * slope);
   const double stor = 2.25 * trans * t0 / (r * r);
   const double tOut = trans / static_cast<double>(transmissivityFactor(ds));
-  if (!std::isfinite(stor) || !std::isfinite(tOut) || !(stor > 0) || !(tOut > 0) || stor >= 1.0e10 ||
-      tOut >= 1.0e10)
+  if (!std::isfinite(stor) || !std::isfinite(tOut) || !(stor > 0) || !(tOut > 0) ||
+      stor >= 1.0e10 || tOut >= 1.0e10)
     return std::nullopt;
   return StraightLineStart{static_cast<float>(stor), static_cast<float>(tOut)};
 }

@@ -38,10 +38,12 @@ bool parseDate(std::string_view s, long& days) {
   int y = 0, m = 0, d = 0;
   if (s.size() != 10) return false;
   if ((s[4] == '-' || s[4] == '/') && s[7] == s[4]) {
-    if (!digits(s.substr(0, 4), 4, y) || !digits(s.substr(5, 2), 2, m) || !digits(s.substr(8, 2), 2, d))
+    if (!digits(s.substr(0, 4), 4, y) || !digits(s.substr(5, 2), 2, m) ||
+        !digits(s.substr(8, 2), 2, d))
       return false;
   } else if (s[2] == '.' && s[5] == '.') {
-    if (!digits(s.substr(0, 2), 2, d) || !digits(s.substr(3, 2), 2, m) || !digits(s.substr(6, 4), 4, y))
+    if (!digits(s.substr(0, 2), 2, d) || !digits(s.substr(3, 2), 2, m) ||
+        !digits(s.substr(6, 4), 4, y))
       return false;
   } else {
     return false;
@@ -64,7 +66,8 @@ bool parseClock(std::string_view s, double& seconds) {
   rest.remove_prefix(2);
   double frac = 0;
   if (!rest.empty()) {
-    if (rest[0] != ':' || rest.size() < 3 || !digits(rest.substr(1, 2), 2, sec) || sec > 59) return false;
+    if (rest[0] != ':' || rest.size() < 3 || !digits(rest.substr(1, 2), 2, sec) || sec > 59)
+      return false;
     rest.remove_prefix(3);
     if (!rest.empty()) {
       if ((rest[0] != '.' && rest[0] != ',') || rest.size() < 2 || rest.size() > 10) return false;
@@ -98,17 +101,23 @@ TableSeparator detectSeparator(std::string_view line) {
 
 std::string_view separatorName(TableSeparator sep) {
   switch (sep) {
-    case TableSeparator::Comma: return "COMMA";
-    case TableSeparator::Semicolon: return "SEMICOLON";
-    case TableSeparator::Tab: return "TAB";
-    case TableSeparator::Blanks: break;
+    case TableSeparator::Comma:
+      return "COMMA";
+    case TableSeparator::Semicolon:
+      return "SEMICOLON";
+    case TableSeparator::Tab:
+      return "TAB";
+    case TableSeparator::Blanks:
+      break;
   }
   return "BLANK";
 }
 
 std::optional<std::vector<std::string>> splitFields(std::string_view line, TableSeparator sep) {
   std::vector<std::string> out;
-  const char delim = sep == TableSeparator::Comma ? ',' : sep == TableSeparator::Semicolon ? ';' : '\t';
+  const char delim = sep == TableSeparator::Comma       ? ','
+                     : sep == TableSeparator::Semicolon ? ';'
+                                                        : '\t';
   std::size_t i = 0;
   const std::size_t n = line.size();
   auto isBlank = [](char c) { return c == ' ' || c == '\t'; };

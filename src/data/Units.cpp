@@ -8,12 +8,22 @@ namespace veldo {
 
 namespace {
 
-const UnitTableEntries kLength{{{FixedText<4>("m   "), 1.0f}, {FixedText<4>("cm  "), 0.01f}, {FixedText<4>("feet"), 0.3048f}, {FixedText<4>("in  "), 0.0254f}}};
-const UnitTableEntries kTime{{{FixedText<4>("sec "), 1.0f}, {FixedText<4>("min "), 60.0f}, {FixedText<4>("hr  "), 3600.0f}, {FixedText<4>("day "), 86400.0f}}};
-const UnitTableEntries kArea{
-    {{FixedText<4>("sq m"), 1.0f}, {FixedText<4>("sqcm"), 0.0001f}, {FixedText<4>("sqft"), 0.0929f}, {FixedText<4>("sqin"), 0.00064516f}}};
-const UnitTableEntries kVolume{
-    {{FixedText<4>("cu m"), 1.0f}, {FixedText<4>("l   "), 0.001f}, {FixedText<4>("cuft"), 0.028317f}, {FixedText<4>("gal "), 0.0037756f}}};
+const UnitTableEntries kLength{{{FixedText<4>("m   "), 1.0f},
+                                {FixedText<4>("cm  "), 0.01f},
+                                {FixedText<4>("feet"), 0.3048f},
+                                {FixedText<4>("in  "), 0.0254f}}};
+const UnitTableEntries kTime{{{FixedText<4>("sec "), 1.0f},
+                              {FixedText<4>("min "), 60.0f},
+                              {FixedText<4>("hr  "), 3600.0f},
+                              {FixedText<4>("day "), 86400.0f}}};
+const UnitTableEntries kArea{{{FixedText<4>("sq m"), 1.0f},
+                              {FixedText<4>("sqcm"), 0.0001f},
+                              {FixedText<4>("sqft"), 0.0929f},
+                              {FixedText<4>("sqin"), 0.00064516f}}};
+const UnitTableEntries kVolume{{{FixedText<4>("cu m"), 1.0f},
+                                {FixedText<4>("l   "), 0.001f},
+                                {FixedText<4>("cuft"), 0.028317f},
+                                {FixedText<4>("gal "), 0.0037756f}}};
 
 float L(int code) { return unitFactor(UnitTable::Length, code); }
 float T(int code) { return unitFactor(UnitTable::Time, code); }
@@ -35,10 +45,14 @@ const std::array<UnitCodeField, 9> kUnitCodeFields{{
 
 const UnitTableEntries& unitTable(UnitTable table) {
   switch (table) {
-    case UnitTable::Length: return kLength;
-    case UnitTable::Time: return kTime;
-    case UnitTable::Area: return kArea;
-    case UnitTable::Volume: return kVolume;
+    case UnitTable::Length:
+      return kLength;
+    case UnitTable::Time:
+      return kTime;
+    case UnitTable::Area:
+      return kArea;
+    case UnitTable::Volume:
+      return kVolume;
   }
   return kLength;
 }

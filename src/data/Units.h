@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/FixedText.h"
 #include "data/DataSet.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 
@@ -42,13 +42,13 @@ inline std::string_view unitName(UnitTable table, int code) {
 }
 
 // Factors of the data set's selected units to base units.
-float timeFactor(const DataSet& ds);              // unitTime
-float drawdownFactor(const DataSet& ds);          // unitDrawdown
-float distanceFactor(const DataSet& ds);          // unitDistance
-float radiusFactor(const DataSet& ds);            // unitRadius
-float flowFactor(const DataSet& ds);              // unitFlowVolume / unitFlowTime
-float transmissivityFactor(const DataSet& ds);    // V / (T x L) of the trans. units
-float obsRadiusFactor(const DataSet& ds);         // radius when letter 3 is F, else distance
+float timeFactor(const DataSet& ds);            // unitTime
+float drawdownFactor(const DataSet& ds);        // unitDrawdown
+float distanceFactor(const DataSet& ds);        // unitDistance
+float radiusFactor(const DataSet& ds);          // unitRadius
+float flowFactor(const DataSet& ds);            // unitFlowVolume / unitFlowTime
+float transmissivityFactor(const DataSet& ds);  // V / (T x L) of the trans. units
+float obsRadiusFactor(const DataSet& ds);       // radius when letter 3 is F, else distance
 
 // toBase true: from the selected units to base units (multiply by the factors); false:
 // from base units to the selected ones (divide).

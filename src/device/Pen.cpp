@@ -51,13 +51,13 @@ void drawLine(int x0, int y0, int x1, int y1, Put put) {
   if (std::abs(dx) >= std::abs(dy)) {
     const float slope = static_cast<float>(dy) / static_cast<float>(dx);
     for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
-      put(x, static_cast<int>(std::floor(static_cast<float>(y0) +
-                                         slope * static_cast<float>(x - x0) + 0.5f)));
+      put(x, static_cast<int>(
+                 std::floor(static_cast<float>(y0) + slope * static_cast<float>(x - x0) + 0.5f)));
   } else {
     const float slope = static_cast<float>(dx) / static_cast<float>(dy);
     for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
-      put(static_cast<int>(std::floor(static_cast<float>(x0) +
-                                      slope * static_cast<float>(y - y0) + 0.5f)),
+      put(static_cast<int>(
+              std::floor(static_cast<float>(x0) + slope * static_cast<float>(y - y0) + 0.5f)),
           y);
   }
 }
@@ -65,8 +65,8 @@ void drawLine(int x0, int y0, int x1, int y1, Put put) {
 // Whether the mode is a picture on the screen: not the text screen (0, or the text modes
 // 1, 2, 3 and 7 that the rasteriser borrows as markers) and not the neutral file's strokes.
 bool isGraphicsMode(int videoMode) {
-  return videoMode != 0 && videoMode != 1 && videoMode != 2 && videoMode != 3 &&
-         videoMode != 7 && videoMode != 32000;
+  return videoMode != 0 && videoMode != 1 && videoMode != 2 && videoMode != 3 && videoMode != 7 &&
+         videoMode != 32000;
 }
 
 }  // namespace
@@ -89,13 +89,27 @@ ScreenTarget adapterTarget(int adapter, char vgaResolution, int extendedMode) {
     t.pixelsPerInchY = ppiY;
   };
   switch (adapter) {
-    case 1: set(6, 639, 199, 62.16f, 27.0f); break;
-    case 2: set(0x40, 639, 399, 62.16f, 54.0f); break;
-    case 3: set(0x10, 639, 349, 62.16f, 46.9f); break;
-    case 4: set(15, 639, 349, 62.16f, 46.9f); break;
-    case 5: set(-6, 719, 347, 71.08f, 46.9f); break;
-    case 6: set(0x74, 639, 399, 62.16f, 54.0f); break;
-    case 7: set(-1, 639, 399, 62.16f, 54.0f); break;
+    case 1:
+      set(6, 639, 199, 62.16f, 27.0f);
+      break;
+    case 2:
+      set(0x40, 639, 399, 62.16f, 54.0f);
+      break;
+    case 3:
+      set(0x10, 639, 349, 62.16f, 46.9f);
+      break;
+    case 4:
+      set(15, 639, 349, 62.16f, 46.9f);
+      break;
+    case 5:
+      set(-6, 719, 347, 71.08f, 46.9f);
+      break;
+    case 6:
+      set(0x74, 639, 399, 62.16f, 54.0f);
+      break;
+    case 7:
+      set(-1, 639, 399, 62.16f, 54.0f);
+      break;
     default:
       t.screenAdapter = 8;
       t.colourScreen = true;
@@ -223,8 +237,7 @@ void PLOTXY(DeviceContext& dc, float x, float y, int pen) {
   if (p.outputMode >= 0) {
     if (p.plotter) {
       p.activePlotter = static_cast<std::int16_t>(p.plotter->IPLSET(dc, false, p.plotterName));
-      if (devicePen == pen::Begin && !p.plotterName.blank())
-        p.plotter->openPort(dc, p.plotterName);
+      if (devicePen == pen::Begin && !p.plotterName.blank()) p.plotter->openPort(dc, p.plotterName);
       if (devicePen <= 100 && p.activePlotter >= 1 && p.activePlotter <= 10)
         p.plotter->penCommand(dc, p.activePlotter, x, y, devicePen);
       if (devicePen == pen::End && p.activePlotter == 99) {

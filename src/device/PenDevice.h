@@ -19,7 +19,7 @@ struct DeviceContext;
 // Where PLOTI draws: the screen adapter's pixel grid (or the stand-ins for it).
 struct ScreenTarget {
   float pixelsPerInchX = 62.16f, pixelsPerInchY = 64.8f;  // pixels per plate inch
-  std::int16_t screenMaxX = 639, screenMaxY = 479;       // largest pixel column and row
+  std::int16_t screenMaxX = 639, screenMaxY = 479;        // largest pixel column and row
   // 0 = text screen (no graphics), a video mode number, -2 or less = Hercules graphics,
   // 2 = the memory bitmap of the dot-matrix rasteriser, 32000 = strokes to the neutral file.
   std::int16_t videoMode = 0;
@@ -32,8 +32,8 @@ struct ScreenTarget {
 struct PenEvent {
   enum class Kind { Pen, PenColour, TextColour, Text };
   Kind kind = Kind::Pen;
-  float x = 0, y = 0;  // plate inches relative to the origin in force before the call
-  int pen = 0;         // the pen code (Pen), the colour (PenColour, TextColour), n (Text)
+  float x = 0, y = 0;           // plate inches relative to the origin in force before the call
+  int pen = 0;                  // the pen code (Pen), the colour (PenColour, TextColour), n (Text)
   float height = 0, angle = 0;  // Text: inches, degrees counter-clockwise
   std::string text;             // Text: the characters drawn
   float originX = 0, originY = 0;  // the origin after the call
@@ -45,9 +45,9 @@ struct PenRecorder {
 };
 
 struct PenDevice {
-  float originX = 0, originY = 0;  // plate inches; every point given to PLOTXY is relative
-  std::int16_t outputMode = -1;    // -1 screen only, +1 plotter only, 0 both
-  std::int16_t activePlotter = 0;  // plotter type of the current plot, 99 = null device
+  float originX = 0, originY = 0;        // plate inches; every point given to PLOTXY is relative
+  std::int16_t outputMode = -1;          // -1 screen only, +1 plotter only, 0 both
+  std::int16_t activePlotter = 0;        // plotter type of the current plot, 99 = null device
   float lastPlateX = 0, lastPlateY = 0;  // last absolute plate position, inches
   float plotterUnitsX = 0, plotterUnitsY = 0;  // plotter units per inch
   float plotterLimitX = 0, plotterLimitY = 0;  // largest coordinates, plotter units
@@ -56,9 +56,9 @@ struct PenDevice {
   bool penErase = false;  // the screen pen draws in colour 0
   bool penXor = false;    // the screen pen draws by exclusive-or
 
-  ScreenTarget screen;         // the target in force (videoMode 0 between plots)
-  ScreenTarget chosenScreen;   // the adapter set up during this run
-  bool screenChosen = false;   // SCRSET asks only while this is false
+  ScreenTarget screen;        // the target in force (videoMode 0 between plots)
+  ScreenTarget chosenScreen;  // the adapter set up during this run
+  bool screenChosen = false;  // SCRSET asks only while this is false
   // Chooses the screen (fills screen) when a plot begins on it: SCRSET in the program, set
   // by the owner of the pen; nothing is asked while none is set.
   void (*chooseScreen)(DeviceContext& dc) = nullptr;

@@ -125,9 +125,10 @@ void askPlotter(DeviceContext& dc, PlotterStreams& st) {
   }
   st.p1X = static_cast<std::int32_t>(p1x);
   st.p1Y = static_cast<std::int32_t>(p1y);
-  dc.console.write("\r\n PLOTTING AREA (X,Y):" + realField(static_cast<double>(p2x - p1x) / 1021.0, 10, 3) +
-                   realField(static_cast<double>(p2y - p1y) / 1021.0, 10, 3) + "   PORT: COM" +
-                   std::to_string(st.portNumber));
+  dc.console.write(
+      "\r\n PLOTTING AREA (X,Y):" + realField(static_cast<double>(p2x - p1x) / 1021.0, 10, 3) +
+      realField(static_cast<double>(p2y - p1y) / 1021.0, 10, 3) + "   PORT: COM" +
+      std::to_string(st.portNumber));
   KEYHOL(dc.console);
 }
 
@@ -259,8 +260,8 @@ void SYMBL5(DeviceContext& dc, PlotterStreams& st, float x, float y, float heigh
   for (char& ch : t)
     if (ch == '_') ch = '-';  // "_" ends the text for the plotter
   line(dc, st,
-       "S(S" + intField(s, 3) + ",NI,G0,X" + intField(run, 5) + ",Y" + intField(rise, 5) + ")" +
-           t + "_ ",
+       "S(S" + intField(s, 3) + ",NI,G0,X" + intField(run, 5) + ",Y" + intField(rise, 5) + ")" + t +
+           "_ ",
        kPlotterWriteFailed);
 }
 

@@ -29,7 +29,8 @@ void openBatchFile(DeviceContext& dc, PlotterStreams& st) {
   FileSystem& fs = dc.console.files();
   // Beside the plot files: on the default drive when there is one.
   std::string batchName(kBatchName);
-  if (st.defaultDrive && *st.defaultDrive != ' ') batchName = std::string(1, *st.defaultDrive) + ":" + batchName;
+  if (st.defaultDrive && *st.defaultDrive != ' ')
+    batchName = std::string(1, *st.defaultDrive) + ":" + batchName;
   const ResolvedPath where = fs.resolve(batchName);
   std::error_code ec;
   bool append = false;

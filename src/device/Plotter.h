@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "text/FixedText.h"
 #include "device/Pen.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

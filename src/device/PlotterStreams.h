@@ -27,19 +27,19 @@ namespace veldo {
 struct PlotterStreams {
   std::unique_ptr<PlotOutput> unit9;  // the port, dump file or plot file of this plot
   std::unique_ptr<PlotOutput> unit8;  // the batch file PLOTTHEM.BAT
-  bool toPort = false;        // a serial plotter's unit 9 is its port (not a dump file)
-  int portNumber = 0;         // that port: 1..4 for COM1..COM4
-  bool plotFileError = false; // a write failed: the rest of the plot is dropped
-  std::int16_t scriptPen = 0; // last pen code of the AutoCAD script
+  bool toPort = false;                // a serial plotter's unit 9 is its port (not a dump file)
+  int portNumber = 0;                 // that port: 1..4 for COM1..COM4
+  bool plotFileError = false;         // a write failed: the rest of the plot is dropped
+  std::int16_t scriptPen = 0;         // last pen code of the AutoCAD script
   // Neutral plot file: bounding box of the points (file units) and the header value.
   std::int16_t neutralMinX = 32767, neutralMaxX = -32767;
   std::int16_t neutralMinY = 32767, neutralMaxY = -32767;
   std::int16_t neutralHeaderValue = 1;
-  std::string neutralRecords;  // records from 6 on, written behind the header at the end
-  std::int32_t p1X = 0, p1Y = 0;  // P1 corner of the large plotter (plotter units)
-  std::string paperChoice = "EF"; // DM/PL paper: EF large, EH small
-  int commandsOnLine = 0;         // HP-GL moves and draws on the current dump-file line
-  std::string scriptPoint;        // AutoCAD: the start point remembered by a move
+  std::string neutralRecords;      // records from 6 on, written behind the header at the end
+  std::int32_t p1X = 0, p1Y = 0;   // P1 corner of the large plotter (plotter units)
+  std::string paperChoice = "EF";  // DM/PL paper: EF large, EH small
+  int commandsOnLine = 0;          // HP-GL moves and draws on the current dump-file line
+  std::string scriptPoint;         // AutoCAD: the start point remembered by a move
   // PostScript page: rotated by a quarter turn onto paper of this width (inches).
   bool rotatePlot = false;
   float paperWidth = 0;

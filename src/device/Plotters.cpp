@@ -3,12 +3,12 @@
 #include <cctype>
 #include <string>
 
+#include "console/SerialPort.h"
+#include "data/DataSetFileIO.h"
+#include "device/StreamSupport.h"
 #include "forms/DefaultsFile.h"
 #include "forms/Fields.h"
 #include "forms/InputState.h"
-#include "console/SerialPort.h"
-#include "device/StreamSupport.h"
-#include "data/DataSetFileIO.h"
 
 namespace veldo {
 
@@ -159,7 +159,8 @@ void Plotters::askPort(DeviceContext& dc) {
   Attr attr = 7;
   constexpr int left = 24, top = 8, right = 55, bottom = 14;
   if (c.openWindow(left, top, right, bottom, slot, attr) == 0) {
-    c.windowText(top, left, "EDIT PORT NAME FOR PLOTTER;[" + portName.str() + "];or DUMP file name:");
+    c.windowText(top, left,
+                 "EDIT PORT NAME FOR PLOTTER;[" + portName.str() + "];or DUMP file name:");
     FixedText<16> edited = portName;
     STREFS(c, 11, 27, std::span<char>(edited.c));
     c.closeWindow(slot);
@@ -218,34 +219,74 @@ void Plotters::openPort(DeviceContext& dc, const FixedText<16>& name) {
 
 void Plotters::penCommand(DeviceContext& dc, int type, float x, float y, int pen) {
   switch (type) {
-    case 1: PLTXY1(dc, streams, x, y, pen); break;
-    case 2: PLTXY2(dc, streams, x, y, pen, false); break;
-    case 3: PLTXY3(dc, streams, x, y, pen); break;
-    case 4: PLTXY4(dc, streams, x, y, pen); break;
-    case 5: PLTXY5(dc, streams, x, y, pen); break;
-    case 6: PLTXY6(dc, streams, x, y, pen); break;
-    case 7: PLTXY2(dc, streams, x, y, pen, true); break;
-    case 8: raster.PLTXY7(dc, streams, x, y, pen); break;
-    case 9: PLTXY8(dc, streams, x, y, pen); break;
-    case 10: PLTXY9(dc, streams, x, y, pen); break;
-    default: break;
+    case 1:
+      PLTXY1(dc, streams, x, y, pen);
+      break;
+    case 2:
+      PLTXY2(dc, streams, x, y, pen, false);
+      break;
+    case 3:
+      PLTXY3(dc, streams, x, y, pen);
+      break;
+    case 4:
+      PLTXY4(dc, streams, x, y, pen);
+      break;
+    case 5:
+      PLTXY5(dc, streams, x, y, pen);
+      break;
+    case 6:
+      PLTXY6(dc, streams, x, y, pen);
+      break;
+    case 7:
+      PLTXY2(dc, streams, x, y, pen, true);
+      break;
+    case 8:
+      raster.PLTXY7(dc, streams, x, y, pen);
+      break;
+    case 9:
+      PLTXY8(dc, streams, x, y, pen);
+      break;
+    case 10:
+      PLTXY9(dc, streams, x, y, pen);
+      break;
+    default:
+      break;
   }
 }
 
-void Plotters::text(DeviceContext& dc, int type, float x, float y, float height,
-                    std::string_view t, float angle, int n) {
+void Plotters::text(DeviceContext& dc, int type, float x, float y, float height, std::string_view t,
+                    float angle, int n) {
   switch (type) {
-    case 1: SYMBL1(dc, streams, x, y, height, t, angle, n); break;
+    case 1:
+      SYMBL1(dc, streams, x, y, height, t, angle, n);
+      break;
     case 2:
-    case 7: SYMBL2(dc, streams, x, y, height, t, angle, n); break;
-    case 3: SYMBL3(dc, streams, x, y, height, t, angle, n); break;
-    case 4: SYMBL4(dc, streams, x, y, height, t, angle, n); break;
-    case 5: SYMBL5(dc, streams, x, y, height, t, angle, n); break;
-    case 6: SYMBL6(dc, streams, x, y, height, t, angle, n); break;
-    case 8: raster.SYMBL7(dc, x, y, height, t, angle, n); break;
-    case 9: SYMBL8(dc, streams, x, y, height, t, angle, n); break;
-    case 10: SYMBL9(dc, streams, x, y, height, t, angle, n); break;
-    default: break;
+    case 7:
+      SYMBL2(dc, streams, x, y, height, t, angle, n);
+      break;
+    case 3:
+      SYMBL3(dc, streams, x, y, height, t, angle, n);
+      break;
+    case 4:
+      SYMBL4(dc, streams, x, y, height, t, angle, n);
+      break;
+    case 5:
+      SYMBL5(dc, streams, x, y, height, t, angle, n);
+      break;
+    case 6:
+      SYMBL6(dc, streams, x, y, height, t, angle, n);
+      break;
+    case 8:
+      raster.SYMBL7(dc, x, y, height, t, angle, n);
+      break;
+    case 9:
+      SYMBL8(dc, streams, x, y, height, t, angle, n);
+      break;
+    case 10:
+      SYMBL9(dc, streams, x, y, height, t, angle, n);
+      break;
+    default:
+      break;
   }
 }
 

@@ -45,8 +45,8 @@ constexpr std::string_view kProlog[] = {
 };
 
 constexpr std::string_view kTrailer[] = {
-    "% Termination code.", " 2 setlinewidth", " stroke", " showpage", "%%Trailer",
-    "% End of PostScript file.",
+    "% Termination code.", " 2 setlinewidth", " stroke",
+    " showpage",           "%%Trailer",       "% End of PostScript file.",
 };
 
 void out(DeviceContext& dc, PlotterStreams& st, std::string_view text) {
@@ -91,13 +91,13 @@ void PLTXY9(DeviceContext& dc, PlotterStreams& st, float x, float y, int pen) {
     case pen::Move:
       if (!writing(st)) return;
       ICHINT(p, x, y);
-      out(dc, st, intField(p.plotterIX, 4) + " " + intField(p.plotterIY, 4) +
-                      (pen == pen::Draw ? " l" : " m"));
+      out(dc, st,
+          intField(p.plotterIX, 4) + " " + intField(p.plotterIY, 4) +
+              (pen == pen::Draw ? " l" : " m"));
       return;
     default:
       dc.console.beep();
-      dc.console.message("ILLEGAL PEN ARGUMENT " + std::to_string(pen) +
-                         ";IN THE POSTSCRIPT PLOT");
+      dc.console.message("ILLEGAL PEN ARGUMENT " + std::to_string(pen) + ";IN THE POSTSCRIPT PLOT");
       return;
   }
 }
@@ -113,7 +113,8 @@ void SYMBL9(DeviceContext& dc, PlotterStreams& st, float x, float y, float heigh
     hs = 0.086f;
   }
   ICHINT(p, x, y);
-  const std::string_view t = n > 0 ? text.substr(0, static_cast<std::size_t>(n)) : std::string_view{};
+  const std::string_view t =
+      n > 0 ? text.substr(0, static_cast<std::size_t>(n)) : std::string_view{};
   out(dc, st, "% Store ctm, draw a string, and restore the ctm.");
   out(dc, st, " stm");
   out(dc, st, "   " + intField(p.plotterIX, 4) + " " + intField(p.plotterIY, 4) + " t");

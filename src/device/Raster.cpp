@@ -30,10 +30,14 @@ int dotOf(float inches, float perInch) {
 // file, N nothing.
 std::string printerName(char portKey) {
   switch (portKey) {
-    case '1': return "LPT1";
-    case '2': return "LPT2";
-    case '3': return "LPT3";
-    default: return "PRN";
+    case '1':
+      return "LPT1";
+    case '2':
+      return "LPT2";
+    case '3':
+      return "LPT3";
+    default:
+      return "PRN";
   }
 }
 
@@ -101,12 +105,14 @@ bool Rasteriser::setUp(DeviceContext& dc) {
   char k = c.choose(
       "1 - Low density (60 x 72 dots/inch);2 - EPSON LQ2500 HD (240 x 180 dots/inch);"
       "3 - High density (240 x 216 dots/inch);P - Printronix (100 x 100 dots.inch);"
-      "<return> - default (" + std::string(1, densityKey) + ")",
+      "<return> - default (" +
+          std::string(1, densityKey) + ")",
       "123P\r");
   if (k != '\r' && k != '\0') densityKey = k;
   k = c.choose(
       "CHOOSE SIZE OF PRINTER:;;W - Wide Carriage (13.5\" paper);N - Narrow Carriage (8.5\" "
-      "paper);;Default: " + std::string(1, sizeKey),
+      "paper);;Default: " +
+          std::string(1, sizeKey),
       "WN\r");
   if (k != '\r' && k != '\0') sizeKey = k;
   k = c.choose(
@@ -145,8 +151,9 @@ void Rasteriser::PLTXY7(DeviceContext& dc, PlotterStreams& st, float x, float y,
     Attr attr = 7;
     const long freeBytes = c.files().largestFreeBlock() * 16;
     if (c.openWindow(20, 9, 59, 14, storeSlot_, attr) == 0) {
-      c.windowText(9, 20, "Storing vectors and symbols;in memory (" +
-                              intField(freeBytes, 9) + " bytes free)");
+      c.windowText(
+          9, 20,
+          "Storing vectors and symbols;in memory (" + intField(freeBytes, 9) + " bytes free)");
     } else {
       storeSlot_ = -1;
     }
@@ -209,9 +216,9 @@ void Rasteriser::finish(DeviceContext& dc, PlotterStreams& st) {
   if (c.openWindow(18, 6, 61, 18, slot, attr) != 0) slot = -1;
   auto progress = [&](const std::string& what) {
     if (slot < 0) return;
-    c.windowText(6, 18, "Quenwold Limited Real Time Rasterizer;;" + what +
-                            ";;Free memory: " + intField(c.files().largestFreeBlock() * 16, 9) +
-                            ";;Press <ctrl-K> to abort");
+    c.windowText(6, 18,
+                 "Quenwold Limited Real Time Rasterizer;;" + what + ";;Free memory: " +
+                     intField(c.files().largestFreeBlock() * 16, 9) + ";;Press <ctrl-K> to abort");
     c.flush();
   };
 
@@ -292,7 +299,8 @@ void Rasteriser::finish(DeviceContext& dc, PlotterStreams& st) {
   if (portKey != '4') {
     st.unit9 = openPlotOutput(c.files(), printerName(portKey));
     if (!st.unit9) {
-      c.message("CANNOT OPEN THE PRINTER " + printerName(portKey) + ";NO PRINT SPOOLER (lp OR lpr)?");
+      c.message("CANNOT OPEN THE PRINTER " + printerName(portKey) +
+                ";NO PRINT SPOOLER (lp OR lpr)?");
       return;
     }
   }

@@ -47,8 +47,8 @@ class Rasteriser {
   // settings); false after Esc in the port box (the plot is given up).
   bool setUp(DeviceContext& dc);
   void PLTXY7(DeviceContext& dc, PlotterStreams& st, float x, float y, int pen);
-  void SYMBL7(DeviceContext& dc, float x, float y, float height, std::string_view text,
-              float angle, int n);
+  void SYMBL7(DeviceContext& dc, float x, float y, float height, std::string_view text, float angle,
+              int n);
 
   char densityKey = '1', sizeKey = 'N', portKey = '\r';
   // At most this many vectors and texts are stored for one plot.

@@ -42,7 +42,19 @@ constexpr const char* kGlyphs[128] = {
     "M12 D32 D34 D14 D12 E23",
     "M23 D23 E23",
     // 18..31: no strokes
-    "E23", "E23", "E23", "E23", "E23", "E23", "E23", "E23", "E23", "E23", "E23", "E23", "E23",
+    "E23",
+    "E23",
+    "E23",
+    "E23",
+    "E23",
+    "E23",
+    "E23",
+    "E23",
+    "E23",
+    "E23",
+    "E23",
+    "E23",
+    "E23",
     "E23",
     // 32 blank ! " # $ % & '
     "E60",
@@ -160,8 +172,9 @@ StrokeFontTable buildTable() {
       const int h = g[i + 1] - '0', v = g[i + 2] - '0';
       if (h < 0 || h > 7 || v < 0 || v > 7) throw std::logic_error("stroke font grid point");
       const int point = v * 8 + h;
-      t.glyphStrokes.push_back(static_cast<std::uint8_t>(
-          kind == 'D' ? point : kind == 'M' ? 64 + point : 192 + point));
+      t.glyphStrokes.push_back(static_cast<std::uint8_t>(kind == 'D'   ? point
+                                                         : kind == 'M' ? 64 + point
+                                                                       : 192 + point));
       if (kind == 'E') break;
     }
   }
@@ -184,7 +197,8 @@ namespace {
 // A horizontal or upright text drawn on the graphics screen is also kept in the surface's
 // list of texts (where a terminal writes it as characters). ix, iy: the start of the
 // baseline in pixels (row 0 at the bottom); u: inches of one font grid unit.
-void keepScreenText(DeviceContext& dc, int ix, int iy, float u, std::string_view text, float angle) {
+void keepScreenText(DeviceContext& dc, int ix, int iy, float u, std::string_view text,
+                    float angle) {
   const PenDevice& p = dc.pen;
   const ScreenTarget& t = p.screen;
   Surface* s = dc.console.surface();
@@ -196,13 +210,17 @@ void keepScreenText(DeviceContext& dc, int ix, int iy, float u, std::string_view
   if (!horizontal && !vertical) return;
   // Only printable characters; the blanks at either end are no text.
   std::string chars;
-  for (char ch : text) chars += (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ? ' ' : ch;
+  for (char ch : text)
+    chars +=
+        (static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126) ? ' ' : ch;
   const std::size_t first = chars.find_first_not_of(' ');
   if (first == std::string::npos) return;
   chars = chars.substr(first, chars.find_last_not_of(' ') - first + 1);
   const float alongPerInch = horizontal ? t.pixelsPerInchX : t.pixelsPerInchY;
   const float acrossPerInch = horizontal ? t.pixelsPerInchY : t.pixelsPerInchX;
-  auto pixels = [](float v) { return std::fabs(v) < 1.0e6f ? static_cast<int>(std::lround(v)) : 0; };
+  auto pixels = [](float v) {
+    return std::fabs(v) < 1.0e6f ? static_cast<int>(std::lround(v)) : 0;
+  };
   SurfaceText st;
   st.advance = std::max(1, pixels(6.0f * u * alongPerInch));
   st.height = std::max(1, pixels(7.0f * u * acrossPerInch));
@@ -222,8 +240,8 @@ void keepScreenText(DeviceContext& dc, int ix, int iy, float u, std::string_view
 
 }  // namespace
 
-void SYMBLI(DeviceContext& dc, float x, float y, float height, std::string_view text,
-            float angle, int n) {
+void SYMBLI(DeviceContext& dc, float x, float y, float height, std::string_view text, float angle,
+            int n) {
   PenDevice& p = dc.pen;
   if (n == 0) return;
   const int count = n > 0 ? std::min<int>(n, static_cast<int>(text.size())) : 1;
@@ -256,7 +274,9 @@ void SYMBLI(DeviceContext& dc, float x, float y, float height, std::string_view 
   auto row = [&](float py) { return toPixel(py, p.originY, t.pixelsPerInchY, t.screenMaxY); };
 
   PLOTI(dc, column(x), row(y), n == -2 ? pen::Draw : pen::Move);
-  if (n > 0) keepScreenText(dc, column(x), row(y), u, text.substr(0, static_cast<std::size_t>(count)), angle);
+  if (n > 0)
+    keepScreenText(dc, column(x), row(y), u, text.substr(0, static_cast<std::size_t>(count)),
+                   angle);
 
   // The lowering of the descending letters, in pixels (a shift beyond any screen, or one
   // that is not a number, is none).

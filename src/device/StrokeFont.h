@@ -28,7 +28,7 @@ const StrokeFontTable& strokeFont();
 //   n = -1: the single symbol text[0] centred at (x, y)
 //   n = -2: as -1, after a line from the current pen position to (x, y)
 //   n = 0: nothing
-void SYMBLI(DeviceContext& dc, float x, float y, float height, std::string_view text,
-            float angle, int n);
+void SYMBLI(DeviceContext& dc, float x, float y, float height, std::string_view text, float angle,
+            int n);
 
 }  // namespace veldo

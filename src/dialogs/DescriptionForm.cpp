@@ -44,18 +44,30 @@ constexpr std::array<int, 11> kLines{2, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14};
 std::optional<Field> fieldAt(int line, bool right, Layout t) {
   const bool observed = t.well == 'O' || t.well == 'P';
   switch (line * 2 + (right ? 1 : 0)) {
-    case 4: return Field{2, false, 1, 39, 8, Kind::Name};
-    case 8: return Field{4, false, 3, 19, 30, Kind::Text};
-    case 9: return Field{4, true, 3, 62, 10, Kind::Text};
-    case 10: return Field{5, false, 4, 19, 30, Kind::Text};
-    case 11: return Field{5, true, 4, 62, 5, Kind::Text};
-    case 12: return Field{6, false, 5, 19, 30, Kind::Text};
-    case 13: return Field{6, true, 5, 62, 8, Kind::Number, 2, 8};
-    case 14: return Field{7, false, 6, 19, 30, Kind::Text};
-    case 15: return Field{7, true, 6, 62, 8, Kind::Number, 2, 8};
-    case 16: return Field{8, false, 7, 19, 30, Kind::Text};
-    case 17: return Field{8, true, 7, 62, 8, Kind::Number, 2, 8};
-    case 18: return Field{9, false, 8, 19, 8, Kind::Number, 3, 10};
+    case 4:
+      return Field{2, false, 1, 39, 8, Kind::Name};
+    case 8:
+      return Field{4, false, 3, 19, 30, Kind::Text};
+    case 9:
+      return Field{4, true, 3, 62, 10, Kind::Text};
+    case 10:
+      return Field{5, false, 4, 19, 30, Kind::Text};
+    case 11:
+      return Field{5, true, 4, 62, 5, Kind::Text};
+    case 12:
+      return Field{6, false, 5, 19, 30, Kind::Text};
+    case 13:
+      return Field{6, true, 5, 62, 8, Kind::Number, 2, 8};
+    case 14:
+      return Field{7, false, 6, 19, 30, Kind::Text};
+    case 15:
+      return Field{7, true, 6, 62, 8, Kind::Number, 2, 8};
+    case 16:
+      return Field{8, false, 7, 19, 30, Kind::Text};
+    case 17:
+      return Field{8, true, 7, 62, 8, Kind::Number, 2, 8};
+    case 18:
+      return Field{9, false, 8, 19, 8, Kind::Number, 3, 10};
     case 19:
       if (!t.recovery) return std::nullopt;
       return Field{9, true, 8, 62, 8, Kind::Number, 2, 8};
@@ -65,42 +77,61 @@ std::optional<Field> fieldAt(int line, bool right, Layout t) {
     case 21:
       if (!observed) return std::nullopt;
       return Field{10, true, 9, 62, 8, Kind::Number, 3, 10};
-    case 22: return Field{11, false, 10, 44, 10, Kind::Number, 3, 10};
-    case 26: return Field{13, false, 12, 34, 8, Kind::Top, 3, 10};
-    case 27: return Field{13, true, 12, 46, 8, Kind::Bottom, 2, 8};
+    case 22:
+      return Field{11, false, 10, 44, 10, Kind::Number, 3, 10};
+    case 26:
+      return Field{13, false, 12, 34, 8, Kind::Top, 3, 10};
+    case 27:
+      return Field{13, true, 12, 46, 8, Kind::Bottom, 2, 8};
     case 28:
       if (!observed) return std::nullopt;
       return Field{14, false, 13, 34, 8, Kind::Top, 3, 10};
     case 29:
       if (t.well != 'O') return std::nullopt;
       return Field{14, true, 13, 46, 8, Kind::Bottom, 2, 8};
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
 // The data set's texts and values behind the fields.
 std::span<char> textOf(DataSet& ds, const Field& f) {
   switch (f.line) {
-    case 2: return ds.dataSetName.c;
-    case 4: return f.right ? std::span<char>(ds.testDate.c) : std::span<char>(ds.client.c);
-    case 5: return f.right ? std::span<char>(ds.obsWellNo.c) : std::span<char>(ds.location.c);
-    case 6: return ds.county.c;
-    case 7: return ds.project.c;
-    case 8: return ds.aquiferName.c;
-    default: return ds.pumpWellNo.c;
+    case 2:
+      return ds.dataSetName.c;
+    case 4:
+      return f.right ? std::span<char>(ds.testDate.c) : std::span<char>(ds.client.c);
+    case 5:
+      return f.right ? std::span<char>(ds.obsWellNo.c) : std::span<char>(ds.location.c);
+    case 6:
+      return ds.county.c;
+    case 7:
+      return ds.project.c;
+    case 8:
+      return ds.aquiferName.c;
+    default:
+      return ds.pumpWellNo.c;
   }
 }
 
 float& valueOf(DataSet& ds, const Field& f) {
   switch (f.line) {
-    case 6: return ds.testRate;
-    case 7: return ds.wellDepth;
-    case 8: return ds.aquiferThickness;
-    case 9: return f.right ? ds.pumpDuration : ds.waterTable;
-    case 10: return ds.obsRadius;
-    case 11: return ds.casingRadius;
-    case 13: return f.right ? ds.pumpScreenBottom : ds.pumpScreenTop;
-    default: return f.right ? ds.obsScreenBottom : ds.obsScreenTop;
+    case 6:
+      return ds.testRate;
+    case 7:
+      return ds.wellDepth;
+    case 8:
+      return ds.aquiferThickness;
+    case 9:
+      return f.right ? ds.pumpDuration : ds.waterTable;
+    case 10:
+      return ds.obsRadius;
+    case 11:
+      return ds.casingRadius;
+    case 13:
+      return f.right ? ds.pumpScreenBottom : ds.pumpScreenTop;
+    default:
+      return f.right ? ds.obsScreenBottom : ds.obsScreenTop;
   }
 }
 
@@ -113,7 +144,10 @@ float otherEnd(DataSet& ds, const Field& f) {
 class DescriptionForm {
  public:
   DescriptionForm(Keyboard& kb, DataSet& ds, RunFlags& flags)
-      : kb_(kb), con_(kb.console), ds_(ds), flags_(flags),
+      : kb_(kb),
+        con_(kb.console),
+        ds_(ds),
+        flags_(flags),
         layout_{ds.testCode[2], ds.testCode[3] == 'R'} {}
 
   void run();
@@ -173,7 +207,8 @@ bool DescriptionForm::edit(const Field& f) {
     return true;
   }
   float v = 0;
-  bool ok = readRealField(std::string_view(text).substr(0, std::min<std::size_t>(text.size(), 10)), v);
+  bool ok =
+      readRealField(std::string_view(text).substr(0, std::min<std::size_t>(text.size(), 10)), v);
   if (ok && f.kind != Kind::Number) {
     const float other = otherEnd(ds_, f);
     ok = v >= 0 && v <= ds_.aquiferThickness && (f.kind == Kind::Top ? v <= other : v >= other);
@@ -184,7 +219,9 @@ bool DescriptionForm::edit(const Field& f) {
     return false;
   }
   valueOf(ds_, f) = v;
-  con_.writeText(f.row, f.col, fixedForm(v, f.formWidth, f.decimals).substr(0, static_cast<std::size_t>(f.width)));
+  con_.writeText(
+      f.row, f.col,
+      fixedForm(v, f.formWidth, f.decimals).substr(0, static_cast<std::size_t>(f.width)));
   return true;
 }
 
@@ -265,7 +302,8 @@ void DescriptionForm::run() {
     key = con_.lastKey;
     if (key == key::scan::Esc || key == key::scan::End) {
       if (ds_.testRate > 0) break;
-      if (!con_.askYesNo("VALUE OF FLOW RATE/DRAWDOWN; SHOULD BE POSITIVE!;DO YOU WANT TO CHANGE IT?"))
+      if (!con_.askYesNo(
+              "VALUE OF FLOW RATE/DRAWDOWN; SHOULD BE POSITIVE!;DO YOU WANT TO CHANGE IT?"))
         break;
       continue;
     }

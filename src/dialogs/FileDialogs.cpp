@@ -36,9 +36,7 @@ std::string extText(std::string_view ext) {
   return e;
 }
 
-bool blankText(std::string_view s) {
-  return s.find_first_not_of(' ') == std::string_view::npos;
-}
+bool blankText(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // The drive and directory part of a search pattern ("A:", "DATA\"), which the directory
 // search leaves off the names it finds.
@@ -191,8 +189,7 @@ void PDIRG(FileDialogContext& ctx, int firstColumn, int firstRow, int lastColumn
 
 bool PIKFIL(FileDialogContext& ctx, const ListedNames& listed, FixedText<16>& name) {
   Console& con = ctx.kb.console;
-  con.writeText(24, 2,
-                "Use Arrow Keys to Select, <return> to complete selection, <ESC> to abort");
+  con.writeText(24, 2, "Use Arrow Keys to Select, <return> to complete selection, <ESC> to abort");
   if (listed.count <= 0) return false;
   int at = 0;
   auto cellRow = [&](int i) { return listed.firstRow + i / listed.perRow; };
@@ -203,7 +200,9 @@ bool PIKFIL(FileDialogContext& ctx, const ListedNames& listed, FixedText<16>& na
     saved = con.readAttribute();
     con.paintAttributes(cellRow(i), cellCol(i), listed.cellWidth, con.color(2));
   };
-  auto unhighlight = [&](int i) { con.paintAttributes(cellRow(i), cellCol(i), listed.cellWidth, saved); };
+  auto unhighlight = [&](int i) {
+    con.paintAttributes(cellRow(i), cellCol(i), listed.cellWidth, saved);
+  };
   highlight(at);
   for (;;) {
     const key::Code k = KBDIN(con);
@@ -218,10 +217,14 @@ bool PIKFIL(FileDialogContext& ctx, const ListedNames& listed, FixedText<16>& na
       unhighlight(at);
       return true;
     }
-    if (key::charOf(k) == 0 && scan == key::scan::Left) to = at - 1;
-    else if (key::charOf(k) == 0 && scan == key::scan::Right) to = at + 1;
-    else if (key::charOf(k) == 0 && scan == key::scan::Up) to = at - listed.perRow;
-    else if (key::charOf(k) == 0 && scan == key::scan::Down) to = at + listed.perRow;
+    if (key::charOf(k) == 0 && scan == key::scan::Left)
+      to = at - 1;
+    else if (key::charOf(k) == 0 && scan == key::scan::Right)
+      to = at + 1;
+    else if (key::charOf(k) == 0 && scan == key::scan::Up)
+      to = at - listed.perRow;
+    else if (key::charOf(k) == 0 && scan == key::scan::Down)
+      to = at + listed.perRow;
     else {
       con.beep();
       continue;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/FixedText.h"
 #include "data/DataSetFileIO.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

@@ -14,7 +14,8 @@ struct Keyboard;
 class StatementFileNamePrompt : public FileNamePrompt {
  public:
   // defaultDrive: the drive the dialog completes names with; both outlive the prompt.
-  StatementFileNamePrompt(Keyboard& kb, char& defaultDrive) : kb_(kb), defaultDrive_(defaultDrive) {}
+  StatementFileNamePrompt(Keyboard& kb, char& defaultDrive)
+      : kb_(kb), defaultDrive_(defaultDrive) {}
 
   std::string nextWord() override;
   void askFileName(FixedText<16>& name, std::string_view ext) override;

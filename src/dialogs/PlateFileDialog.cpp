@@ -10,8 +10,9 @@ namespace veldo {
 
 void WINDIO(PlateFileContext& ctx, std::string_view operation) {
   Console& con = ctx.kb.console;
-  const char op = operation.empty() ? ' ' : static_cast<char>(std::toupper(
-                                                static_cast<unsigned char>(operation[0])));
+  const char op = operation.empty()
+                      ? ' '
+                      : static_cast<char>(std::toupper(static_cast<unsigned char>(operation[0])));
   if (op != 'R' && op != 'W') {
     con.beep();
     return;

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/FixedText.h"
 #include "device/Pen.h"
 #include "dialogs/ScreenSetup.h"
 #include "forms/DefaultsFile.h"
 #include "forms/Fields.h"
 #include "forms/LineEditor.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 
@@ -120,8 +120,8 @@ void SCRSET(DeviceContext& dc) {
       return;
     }
     if (d.defaultsLoaded && d.screenType >= 1 && d.screenType <= 8) {
-      p.chosenScreen = adapterTarget(d.screenType, resolutionLetter(d.screenParams[0]),
-                                     d.screenParams[1]);
+      p.chosenScreen =
+          adapterTarget(d.screenType, resolutionLetter(d.screenParams[0]), d.screenParams[1]);
       p.screenChosen = true;
       p.screen = p.chosenScreen;
       return;

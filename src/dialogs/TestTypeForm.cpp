@@ -52,8 +52,10 @@ void EDTYPL(Console& console, int row, std::int16_t& index, int n) {
   int ch = 0;
   KBDIN(console, ch, console.lastKey);
   console.paintAttributes(r, c, kLabelWidth, console.color(1));
-  if (console.lastKey == key::scan::Left) index = static_cast<std::int16_t>(index == 1 ? n : index - 1);
-  if (console.lastKey == key::scan::Right) index = static_cast<std::int16_t>(index == n ? 1 : index + 1);
+  if (console.lastKey == key::scan::Left)
+    index = static_cast<std::int16_t>(index == 1 ? n : index - 1);
+  if (console.lastKey == key::scan::Right)
+    index = static_cast<std::int16_t>(index == n ? 1 : index + 1);
 }
 
 void TYPEFS(Console& console, FixedText<4>& testCode) {
@@ -75,7 +77,7 @@ void TYPEFS(Console& console, FixedText<4>& testCode) {
     int n = kGroups[g].n;
     if (g == 0 && index[0] == 4) index[0] = 1;  // a slug test cannot be chosen here
     if (g == 3) {
-      if (index[0] == 3) index[3] = 1;         // a variable-rate test is a normal test
+      if (index[0] == 3) index[3] = 1;  // a variable-rate test is a normal test
       n = index[0] == 1 || index[0] == 2 ? 2 : 1;
     }
     EDTYPL(console, kGroups[g].choiceRow, index[g], n);

@@ -91,11 +91,18 @@ void UNITFS(Console& console, DataSet& ds) {
     EDUNL(console, f.row, ds.*f.code);
     drawField(console, ds, k);
     switch (KEYFIG(console.lastKey)) {
-      case 1: k = (k + 8) % 9; break;  // up
+      case 1:
+        k = (k + 8) % 9;
+        break;  // up
       case 2:
-      case 3: break;  // left, right: same field
-      case 5: console.clearScreen(); return;  // End or Esc
-      default: k = (k + 1) % 9; break;        // down and any other key
+      case 3:
+        break;  // left, right: same field
+      case 5:
+        console.clearScreen();
+        return;  // End or Esc
+      default:
+        k = (k + 1) % 9;
+        break;  // down and any other key
     }
   }
 }

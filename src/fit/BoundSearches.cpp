@@ -34,13 +34,18 @@ struct BoundSearches::Pool {
   std::vector<std::thread> threads;
 };
 
-BoundSearches::BoundSearches(FitContext& fc, const EquivWork& ew, float acceptLevel, float tolerance,
-                             std::vector<Search> searches, int threads)
-    : fc_(fc), ew_(ew), acceptLevel_(acceptLevel), tolerance_(tolerance), searches_(std::move(searches)) {
+BoundSearches::BoundSearches(FitContext& fc, const EquivWork& ew, float acceptLevel,
+                             float tolerance, std::vector<Search> searches, int threads)
+    : fc_(fc),
+      ew_(ew),
+      acceptLevel_(acceptLevel),
+      tolerance_(tolerance),
+      searches_(std::move(searches)) {
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   // The Theis function takes microseconds: a search of it ends before a thread has started.
   const ModelKind model = modelKind(fc.ds().model.modelCode);
-  const bool worthIt = model == ModelKind::HT60 || model == ModelKind::HT64 || model == ModelKind::NU75;
+  const bool worthIt =
+      model == ModelKind::HT60 || model == ModelKind::HT64 || model == ModelKind::NU75;
   const int count = static_cast<int>(searches_.size());
   if (threads <= 1 || count < 2 || !worthIt) return;
 
@@ -65,7 +70,8 @@ BoundSearches::BoundSearches(FitContext& fc, const EquivWork& ew, float acceptLe
       ForwardContext fwd{job.ds, job.flags, fc_.fwd.settings, *table, *job.recorded};
       FitContext workerFit{fwd, job.inv};
       float step = searches_[static_cast<std::size_t>(k)].step;
-      job.end = ESEARC(workerFit, ew_, searches_[static_cast<std::size_t>(k)].j, step, acceptLevel_, tolerance_);
+      job.end = ESEARC(workerFit, ew_, searches_[static_cast<std::size_t>(k)].j, step, acceptLevel_,
+                       tolerance_);
       job.splineLastAfter = table->splineLast;
       {
         std::lock_guard<std::mutex> lock(q.m);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fit/Equivalence.h"
 #include "fit/BoundSearches.h"
+#include "fit/Equivalence.h"
 
 namespace veldo {
 

@@ -287,15 +287,18 @@ int INVERT(FitContext& fc, int maxIter, float ratioTol, float percentTol) {
   // (With every parameter fixed or zero nothing was fitted: that run converges at once.)
   bool anyFree = false;
   for (int j = 0; j < std::min<int>(ds.model.nParams, kFixedFlags); ++j)
-    anyFree = anyFree || (!ds.model.paramFixed[static_cast<std::size_t>(j)] && ds.model.param[static_cast<std::size_t>(j)] != 0.0f);
-  const bool stalled = converged && anyFree && !fc.inv.stopped && !(ds.fitErrorPercent < percentTol) &&
-                       !(ds.fitError <= kStalledFrom);
+    anyFree = anyFree || (!ds.model.paramFixed[static_cast<std::size_t>(j)] &&
+                          ds.model.param[static_cast<std::size_t>(j)] != 0.0f);
+  const bool stalled = converged && anyFree && !fc.inv.stopped &&
+                       !(ds.fitErrorPercent < percentTol) && !(ds.fitError <= kStalledFrom);
   if (stalled) {
     const double pct = ds.fitErrorPercent;
     if (pct <= 99999.0)
-      std::snprintf(line, sizeof line, " STALLED AFTER %3d ITERATIONS AT AN ERROR OF %.1f %%", k, pct);
+      std::snprintf(line, sizeof line, " STALLED AFTER %3d ITERATIONS AT AN ERROR OF %.1f %%", k,
+                    pct);
     else
-      std::snprintf(line, sizeof line, " STALLED AFTER %3d ITERATIONS AT AN ERROR OF %.2E %%", k, pct);
+      std::snprintf(line, sizeof line, " STALLED AFTER %3d ITERATIONS AT AN ERROR OF %.2E %%", k,
+                    pct);
     obs.fitFinished(line);
     obs.printLine(" NOT CONVERGED: TRY OTHER STARTING VALUES (EDIT MODEL)");
     return k;

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "text/FixedText.h"
 #include "fit/InvWork.h"
 #include "model/Calc.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

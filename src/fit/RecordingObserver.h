@@ -15,7 +15,15 @@ namespace veldo {
 
 class RecordingObserver : public NumericsObserver {
  public:
-  enum class Kind { Line, CalcStarted, CalcFinished, ErrorLineStarted, ErrorLineValue, FitFinished, SearchTrial };
+  enum class Kind {
+    Line,
+    CalcStarted,
+    CalcFinished,
+    ErrorLineStarted,
+    ErrorLineValue,
+    FitFinished,
+    SearchTrial
+  };
   struct Event {
     Kind kind;
     std::string text;
@@ -28,27 +36,47 @@ class RecordingObserver : public NumericsObserver {
   bool stopRequested() override { return armed_ && stop_.load(std::memory_order_relaxed); }
   void armStop() override { armed_ = true; }
   void disarmStop() override { armed_ = false; }
-  void printLine(std::string_view line) override { events.push_back({Kind::Line, std::string(line)}); }
+  void printLine(std::string_view line) override {
+    events.push_back({Kind::Line, std::string(line)});
+  }
   void calculationStarted(bool on) override { events.push_back({Kind::CalcStarted, {}, 0, on}); }
   void calculationFinished(bool on) override { events.push_back({Kind::CalcFinished, {}, 0, on}); }
   void errorLineStarted(std::string_view name) override {
     events.push_back({Kind::ErrorLineStarted, std::string(name)});
   }
-  void errorLineValue(float percent) override { events.push_back({Kind::ErrorLineValue, {}, percent}); }
-  void fitFinished(std::string_view line) override { events.push_back({Kind::FitFinished, std::string(line)}); }
+  void errorLineValue(float percent) override {
+    events.push_back({Kind::ErrorLineValue, {}, percent});
+  }
+  void fitFinished(std::string_view line) override {
+    events.push_back({Kind::FitFinished, std::string(line)});
+  }
   void searchTrial() override { events.push_back({Kind::SearchTrial, {}}); }
 
   // Shows what was kept on another observer, in the order it came.
   void replay(NumericsObserver& to) const {
     for (const Event& e : events) {
       switch (e.kind) {
-        case Kind::Line: to.printLine(e.text); break;
-        case Kind::CalcStarted: to.calculationStarted(e.flag); break;
-        case Kind::CalcFinished: to.calculationFinished(e.flag); break;
-        case Kind::ErrorLineStarted: to.errorLineStarted(e.text); break;
-        case Kind::ErrorLineValue: to.errorLineValue(e.value); break;
-        case Kind::FitFinished: to.fitFinished(e.text); break;
-        case Kind::SearchTrial: to.searchTrial(); break;
+        case Kind::Line:
+          to.printLine(e.text);
+          break;
+        case Kind::CalcStarted:
+          to.calculationStarted(e.flag);
+          break;
+        case Kind::CalcFinished:
+          to.calculationFinished(e.flag);
+          break;
+        case Kind::ErrorLineStarted:
+          to.errorLineStarted(e.text);
+          break;
+        case Kind::ErrorLineValue:
+          to.errorLineValue(e.value);
+          break;
+        case Kind::FitFinished:
+          to.fitFinished(e.text);
+          break;
+        case Kind::SearchTrial:
+          to.searchTrial();
+          break;
       }
     }
   }

@@ -39,7 +39,8 @@ void I2IN(Console& console, std::int16_t& i1, std::int16_t& i2) {
     console.write("\r\n");
     for (char& c : line.c) c = toUpper(c);
     std::int32_t v1 = 0, v2 = 0;
-    if (readIntField(line.view().substr(0, 10), v1) && readIntField(line.view().substr(10, 10), v2) &&
+    if (readIntField(line.view().substr(0, 10), v1) &&
+        readIntField(line.view().substr(10, 10), v2) &&
         v1 >= std::numeric_limits<std::int16_t>::min() &&
         v1 <= std::numeric_limits<std::int16_t>::max() &&
         v2 >= std::numeric_limits<std::int16_t>::min() &&

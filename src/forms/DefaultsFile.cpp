@@ -13,7 +13,9 @@ namespace veldo {
 
 namespace fs = std::filesystem;
 
-std::string defaultsFilePath(Console& console) { return console.files().defaultsFilePath().string(); }
+std::string defaultsFilePath(Console& console) {
+  return console.files().defaultsFilePath().string();
+}
 
 std::array<unsigned char, kDefaultsRecordBytes> encodeDefaults(const Defaults& d) {
   std::array<unsigned char, kDefaultsRecordBytes> b{};
@@ -65,7 +67,8 @@ bool GTIXDF(Console& console, Defaults& defaults, DefaultsIO io) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
   const auto bytes = encodeDefaults(defaults);
-  if (!replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+  if (!replaceFile(path,
+                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
     return false;
   defaults.defaultsDrive = 'C';
   return true;

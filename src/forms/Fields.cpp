@@ -211,9 +211,7 @@ void STREFS(Console& console, int row, int col, std::span<char> str) {
   if (n <= 0) return;
   const std::vector<Attr> old = fieldAttributes(console, row, col, n);
   console.paintAttributes(row, col, n, console.color(2));
-  auto redraw = [&] {
-    console.writeText(row, col, std::string_view(str.data(), str.size()));
-  };
+  auto redraw = [&] { console.writeText(row, col, std::string_view(str.data(), str.size())); };
   redraw();
   int p = 1;
   for (;;) {
@@ -269,7 +267,9 @@ struct RealKind {
   static constexpr float kUnknown = kUnknownReal;
   static constexpr float kNoneShown = kNoneShownReal;
   static bool read(std::string_view text, float& v) { return readRealField(text, v); }
-  static void out(Console& c, int row, int col, float v, int width) { FPNOUT(c, row, col, v, width); }
+  static void out(Console& c, int row, int col, float v, int width) {
+    FPNOUT(c, row, col, v, width);
+  }
 };
 
 struct IntKind {

@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "console/Console.h"
-#include "text/FixedText.h"
 #include "forms/InputState.h"
 #include "text/FieldText.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

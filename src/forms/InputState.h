@@ -24,10 +24,10 @@ struct FieldEditor {
 // The command-line buffer, shared by the typed command line and the menu.
 struct CommandLine {
   static constexpr int kLength = 127;
-  FixedText<kLength> cmdLine;    // upper case, commas as blanks, THEN as ";"
-  std::int16_t cmdWordPos = 1;   // where the next word is looked for (1-based)
-  std::int16_t cmdLineLen = 0;   // length without trailing blanks
-  std::int16_t cmdStmtEnd = 0;   // last position of the current statement
+  FixedText<kLength> cmdLine;   // upper case, commas as blanks, THEN as ";"
+  std::int16_t cmdWordPos = 1;  // where the next word is looked for (1-based)
+  std::int16_t cmdLineLen = 0;  // length without trailing blanks
+  std::int16_t cmdStmtEnd = 0;  // last position of the current statement
 };
 
 struct Keyboard {

@@ -96,13 +96,19 @@ int IFAX(Console& console, int scan) {
 
 int KEYFIG(int scan) {
   switch (scan) {
-    case key::scan::Up: return 1;
-    case key::scan::Left: return 2;
-    case key::scan::Right: return 3;
-    case key::scan::Down: return 4;
+    case key::scan::Up:
+      return 1;
+    case key::scan::Left:
+      return 2;
+    case key::scan::Right:
+      return 3;
+    case key::scan::Down:
+      return 4;
     case key::scan::End:
-    case key::scan::Esc: return 5;
-    default: return 0;
+    case key::scan::Esc:
+      return 5;
+    default:
+      return 0;
   }
 }
 

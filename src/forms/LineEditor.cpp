@@ -74,8 +74,7 @@ void KBDLIN(Console& console, std::span<char> line, LineEnd end) {
     int ch = 0, scan = 0;
     KBDIN(console, ch, scan, wait);
     const bool extended = ch == 0;
-    if (end == LineEnd::CursorPad && extended && scan >= key::scan::Home &&
-        scan <= key::scan::PgDn)
+    if (end == LineEnd::CursorPad && extended && scan >= key::scan::Home && scan <= key::scan::PgDn)
       ch = 13;  // a cursor-pad key ends the line as Enter does
 
     if (ch == 27) {
@@ -93,8 +92,10 @@ void KBDLIN(Console& console, std::span<char> line, LineEnd end) {
       std::fill(line.begin() + c, line.end(), ' ');
       return;
     }
-    if (extended && scan == key::scan::Ins) insert = true;
-    else if (ch < 32) insert = false;
+    if (extended && scan == key::scan::Ins)
+      insert = true;
+    else if (ch < 32)
+      insert = false;
 
     if (ch == 21) {  // Ctrl-U
       while (c > 0) backspace();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "text/TextUtil.h"
 #include "forms/LineEditor.h"
+#include "text/TextUtil.h"
 #include "text/Words.h"
 
 namespace veldo {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "text/FixedText.h"
 #include "forms/InputState.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

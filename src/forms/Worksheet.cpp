@@ -37,10 +37,10 @@ void NOBOUT(Console& console, int row, int col, float value, int i, int n, int c
 
 namespace {
 
-constexpr int kTextLength = 12;   // characters of an entry
+constexpr int kTextLength = 12;  // characters of an entry
 constexpr int kEchoRow = 24, kEchoCol = 62;
-constexpr int kMarginRight = 77;  // last painted column of rows 2 and 3 and the margins
-constexpr int kAltW = 17;         // scan code of Alt-W
+constexpr int kMarginRight = 77;    // last painted column of rows 2 and 3 and the margins
+constexpr int kAltW = 17;           // scan code of Alt-W
 constexpr int kLongestScroll = 11;  // jumps of more rows redraw the whole grid
 
 // One run of the worksheet: its arguments and the cursor.
@@ -49,8 +49,15 @@ class Worksheet {
   Worksheet(Keyboard& kb, std::span<float> values, std::span<const FixedText<10>> titles,
             std::span<const std::int16_t> minRows, int maxRows, std::span<std::int16_t> lengths,
             int nColumns, std::string_view title)
-      : kb_(kb), con_(kb.console), values_(values), titles_(titles), minRows_(minRows),
-        maxRows_(maxRows), lengths_(lengths), nColumns_(nColumns), title_(title) {
+      : kb_(kb),
+        con_(kb.console),
+        values_(values),
+        titles_(titles),
+        minRows_(minRows),
+        maxRows_(maxRows),
+        lengths_(lengths),
+        nColumns_(nColumns),
+        title_(title) {
     spacing_ = std::min(68 / std::max(nColumns_, 1), 15);
     cellWidth_ = std::min(spacing_ - 3, kTextLength);
   }
@@ -71,7 +78,9 @@ class Worksheet {
   int curColumn_ = 1, curRow_ = 1, topOffset_ = 0;
 
   // --- the cells ---
-  float& cell(int r, int k) { return values_[static_cast<std::size_t>((k - 1) * maxRows_ + r - 1)]; }
+  float& cell(int r, int k) {
+    return values_[static_cast<std::size_t>((k - 1) * maxRows_ + r - 1)];
+  }
   std::span<float> columnFrom(int r, int k) {
     return values_.subspan(static_cast<std::size_t>((k - 1) * maxRows_ + r - 1),
                            static_cast<std::size_t>(maxRows_ - r + 1));
@@ -250,7 +259,8 @@ void Worksheet::scrollTo(int newTop) {
   con_.fillRect(0, kWorksheetFirstRow, kCols - 1, kWorksheetFirstRow + kWorksheetWindowRows - 1,
                 jump, con_.color(1));
   if (jump > 0)
-    for (int r = topOffset_ + kWorksheetWindowRows - jump + 1; r <= topOffset_ + kWorksheetWindowRows; ++r)
+    for (int r = topOffset_ + kWorksheetWindowRows - jump + 1;
+         r <= topOffset_ + kWorksheetWindowRows; ++r)
       drawRow(r);
   else
     for (int r = topOffset_ + 1; r <= topOffset_ - jump; ++r) drawRow(r);
@@ -424,7 +434,8 @@ void Worksheet::run() {
     f.fieldLeftJustify = true;
     f.fieldWidth = cellWidth_;
     FixedText<kTextLength> text;
-    const int key = EBDLIN(kb_, std::span<char>(text.c).first(static_cast<std::size_t>(cellWidth_)));
+    const int key =
+        EBDLIN(kb_, std::span<char>(text.c).first(static_cast<std::size_t>(cellWidth_)));
     for (char& c : text.c) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     con_.writeText(kEchoRow, kEchoCol, std::string(kTextLength, ' '));
     con_.paintAttributes(f.fieldRow, f.fieldCol, cellWidth_, con_.color(1));
@@ -438,8 +449,8 @@ void Worksheet::run() {
 void EFSN(Keyboard& kb, std::span<float> values, std::span<const FixedText<10>> titles,
           std::span<const std::int16_t> minRows, int maxRows, std::span<std::int16_t> lengths,
           int nColumns, std::string_view title) {
-  nColumns = std::min({nColumns, static_cast<int>(titles.size()),
-                       static_cast<int>(lengths.size()), static_cast<int>(minRows.size())});
+  nColumns = std::min({nColumns, static_cast<int>(titles.size()), static_cast<int>(lengths.size()),
+                       static_cast<int>(minRows.size())});
   maxRows = std::min(maxRows, nColumns > 0 ? static_cast<int>(values.size()) / nColumns : 0);
   if (nColumns < 1 || maxRows < 1) return;
   for (int k = 0; k < nColumns; ++k) {

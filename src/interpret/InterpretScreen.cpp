@@ -36,7 +36,7 @@ namespace {
 
 constexpr std::string_view kMaskPattern = "Mask      ";  // M, MA, MAS or MASK
 constexpr std::string_view kMaskWord = "MASK      ";     // set by the M key
-constexpr std::string_view kPlainLayout = "INTE";       // a redraw without the flow plot
+constexpr std::string_view kPlainLayout = "INTE";        // a redraw without the flow plot
 
 // Pen colours of the curves and text colours of the rows.
 constexpr int kCurrentPen = 9, kPreviousPen = 3;
@@ -55,8 +55,7 @@ enum class Next { Draw, TextArea, Exit };
 class Screen {
  public:
   Screen(InterpretContext& ic, std::string_view operation)
-      : ic_(ic), ds_(ic.ds()), flags_(ic.flags()), con_(ic.console()), pc_(ic.pc),
-        dc_(ic.pc.dc) {
+      : ic_(ic), ds_(ic.ds()), flags_(ic.flags()), con_(ic.console()), pc_(ic.pc), dc_(ic.pc.dc) {
     operation_.assign(operation);
     maskOnly_ = LCUQEQ(operation_.view(), kMaskPattern, 10);
   }
@@ -174,17 +173,31 @@ class Screen {
       KBDIN(con_, ch, scan);
       const char key = static_cast<char>(std::toupper(ch & 0xFF));
       switch (key) {
-        case 'S': return editSlot(1);
-        case 'T': return editSlot(2);
-        case 'Y': if (hasYield()) return editSlot(kYieldSlot); break;
-        case 'B': if (hasBeta()) return editSlot(3); break;
-        case 'A': if (hasAnisotropy()) return editSlot(4); break;
-        case 'P': return Next::Draw;
-        case 'F': return change(Action::Forward);
-        case 'I': return change(Action::Inverse);
-        case 'Q': return Next::Exit;
-        case 'M': return maskKey();
-        default: break;
+        case 'S':
+          return editSlot(1);
+        case 'T':
+          return editSlot(2);
+        case 'Y':
+          if (hasYield()) return editSlot(kYieldSlot);
+          break;
+        case 'B':
+          if (hasBeta()) return editSlot(3);
+          break;
+        case 'A':
+          if (hasAnisotropy()) return editSlot(4);
+          break;
+        case 'P':
+          return Next::Draw;
+        case 'F':
+          return change(Action::Forward);
+        case 'I':
+          return change(Action::Inverse);
+        case 'Q':
+          return Next::Exit;
+        case 'M':
+          return maskKey();
+        default:
+          break;
       }
       con_.beep();
     }
@@ -196,8 +209,7 @@ class Screen {
     CLRTOP(con_);
     auto& param = ds_.model.param;
     // The values of the curve that is about to become the previous curve.
-    if (flags_.modelComputed)
-      std::copy_n(param.begin(), nParams(), param.begin() + kPreviousSlot);
+    if (flags_.modelComputed) std::copy_n(param.begin(), nParams(), param.begin() + kPreviousSlot);
     GETRES(ic_, slot, line_);
     if (con_.lastKey == 1) return Next::TextArea;
     if (slot == kYieldSlot) param[2] = param[kYieldSlot - 1];
@@ -217,9 +229,14 @@ class Screen {
       previousOnScreen_ = true;
     }
     switch (action) {
-      case Action::Forward: forward(); return show(flags_.modelComputed);
-      case Action::Inverse: inverse(); return show(flags_.modelComputed);
-      case Action::Edit: break;
+      case Action::Forward:
+        forward();
+        return show(flags_.modelComputed);
+      case Action::Inverse:
+        inverse();
+        return show(flags_.modelComputed);
+      case Action::Edit:
+        break;
     }
     flags_.modelComputed = flags_.resolutionValid = flags_.equivalenceValid = false;
     CLRTOP(con_);
@@ -308,11 +325,11 @@ class Screen {
 
   FixedText<10> operation_;
   bool maskOnly_ = false;
-  int previousShown_ = 0;         // nParams while the previous values are shown on row 24
-  bool hadCurve_ = false;         // a model curve was on the screen before the action
-  bool previousOnScreen_ = false; // the previous curve (pen colour 3) is drawn
+  int previousShown_ = 0;          // nParams while the previous values are shown on row 24
+  bool hadCurve_ = false;          // a model curve was on the screen before the action
+  bool previousOnScreen_ = false;  // the previous curve (pen colour 3) is drawn
   std::array<float, kMaxPoints> savedCurve_{};  // the curve held before the last step
-  FixedText<8> line_;             // the value prompt's edit buffer
+  FixedText<8> line_;                           // the value prompt's edit buffer
 };
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include <array>
 #include <string_view>
 
-#include "text/FixedText.h"
 #include "data/Masking.h"
 #include "dialogs/NumericsScreen.h"
 #include "fit/InvWork.h"
 #include "interpret/PointMasking.h"
 #include "model/Calc.h"
 #include "plot/PlotContext.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

@@ -34,11 +34,11 @@ namespace veldo {
 
 namespace {
 
-constexpr float kSymbolHalf = 0.03f;     // inches
-constexpr float kCrosshairHalf = 0.3f;   // inches, each arm from the centre
-constexpr float kBlinkSeconds = 0.36f;   // one blink, both passes
-constexpr int kSquare = 1, kCross = 4;   // symbol kinds of active and masked points
-constexpr int kAltS = 31;                // scan code of S, with character code 0: Alt-S
+constexpr float kSymbolHalf = 0.03f;    // inches
+constexpr float kCrosshairHalf = 0.3f;  // inches, each arm from the centre
+constexpr float kBlinkSeconds = 0.36f;  // one blink, both passes
+constexpr int kSquare = 1, kCross = 4;  // symbol kinds of active and masked points
+constexpr int kAltS = 31;               // scan code of S, with character code 0: Alt-S
 constexpr int kMaskText = 9, kLabelText = 7, kPromptText = 11;
 constexpr int kIdleBlinksBeforeBlocking = 330;  // about two minutes of blinking
 
@@ -68,8 +68,8 @@ void xorCrosshair(PlotContext& pc, float x, float y) {
 double clockSeconds(Console& con) {
   int hoursMinutes = 0, secondsHundredths = 0;
   con.getTime(hoursMinutes, secondsHundredths);
-  return (hoursMinutes >> 8) * 3600.0 + (hoursMinutes & 0xFF) * 60.0 +
-         (secondsHundredths >> 8) + (secondsHundredths & 0xFF) * 0.01;
+  return (hoursMinutes >> 8) * 3600.0 + (hoursMinutes & 0xFF) * 60.0 + (secondsHundredths >> 8) +
+         (secondsHundredths & 0xFF) * 0.01;
 }
 
 class Masking {
@@ -174,8 +174,7 @@ class Masking {
       }
       lineDue = true;
       for (int k = 0; k < n; ++k) {
-        if (!handle(scans[static_cast<std::size_t>(k)], chars[static_cast<std::size_t>(k)]))
-          return;
+        if (!handle(scans[static_cast<std::size_t>(k)], chars[static_cast<std::size_t>(k)])) return;
         point_ = std::clamp(point_, 0, std::max(count() - 1, 0));
       }
     }
@@ -185,22 +184,45 @@ class Masking {
   bool handle(int scan, int ch) {
     if (ch == 0) {
       switch (scan) {
-        case key::scan::Up: toDataCurve(); return true;
-        case key::scan::Left: --point_; return true;
-        case key::scan::Right: ++point_; return true;
-        case key::scan::Down: toFlowCurve(); return true;
-        case key::scan::PgUp: point_ += 5; return true;
-        case key::scan::PgDn: point_ -= 5; return true;
-        case kAltS: pace_.quiet = !pace_.quiet; return true;
-        default: break;
+        case key::scan::Up:
+          toDataCurve();
+          return true;
+        case key::scan::Left:
+          --point_;
+          return true;
+        case key::scan::Right:
+          ++point_;
+          return true;
+        case key::scan::Down:
+          toFlowCurve();
+          return true;
+        case key::scan::PgUp:
+          point_ += 5;
+          return true;
+        case key::scan::PgDn:
+          point_ -= 5;
+          return true;
+        case kAltS:
+          pace_.quiet = !pace_.quiet;
+          return true;
+        default:
+          break;
       }
     } else {
       switch (std::toupper(ch & 0xFF)) {
-        case 'A': unmask(0, count()); return true;
-        case 'M': maskPoint(point_); return true;
-        case 'U': unmask(point_, point_ + 1); return true;
-        case 'Q': return false;
-        default: break;
+        case 'A':
+          unmask(0, count());
+          return true;
+        case 'M':
+          maskPoint(point_);
+          return true;
+        case 'U':
+          unmask(point_, point_ + 1);
+          return true;
+        case 'Q':
+          return false;
+        default:
+          break;
       }
     }
     con_.beep();
@@ -267,9 +289,7 @@ class Masking {
 
 }  // namespace
 
-void MASK(PlotContext& pc, MaskFlags& mask, CrosshairPace& pace) {
-  Masking(pc, mask, pace).run();
-}
+void MASK(PlotContext& pc, MaskFlags& mask, CrosshairPace& pace) { Masking(pc, mask, pace).run(); }
 
 void CRSHRS(PlotContext& pc, CrosshairPace& pace, float x, float y) {
   Console& con = pc.dc.console;
@@ -278,8 +298,10 @@ void CRSHRS(PlotContext& pc, CrosshairPace& pace, float x, float y) {
     xorCrosshair(pc, x, y);
     con.flush();  // the crosshair shown (pass 1) or gone (pass 2)
     const int cycles = pace.blinkCycles / k, delay = pace.blinkDelay * k;
-    if (pace.quiet) con.pause(cycles, delay);
-    else con.sound(cycles, delay);  // the second pass an octave below the first
+    if (pace.quiet)
+      con.pause(cycles, delay);
+    else
+      con.sound(cycles, delay);  // the second pass an octave below the first
   }
 
   if (pace.blinkDelay != CrosshairPace::kInitialDelay) return;

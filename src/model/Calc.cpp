@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "model/CalcSetup.h"
 #include "data/Sort.h"
+#include "model/CalcSetup.h"
 #include "model/Spline.h"
 
 namespace veldo {

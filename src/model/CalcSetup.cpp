@@ -14,7 +14,9 @@ namespace veldo {
 
 namespace {
 
-char upperLetter(char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); }
+char upperLetter(char ch) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+}
 
 float L(int code) { return unitFactor(UnitTable::Length, code); }
 float Tm(int code) { return unitFactor(UnitTable::Time, code); }
@@ -101,10 +103,9 @@ CalcSetup prepareCalc(DataSet& ds, const ForwardSettings& settings) {
                       V(ds.unitTransVolume) * T /
                       (L(ds.unitTransLength) * V(ds.unitFlowVolume) * Tm(ds.unitTransTime));
   } else {
-    s.responseScale = ds.testRate * V(ds.unitFlowVolume) * L(ds.unitTransLength) *
-                      Tm(ds.unitTransTime) /
-                      (T * 12.5663f * V(ds.unitTransVolume) * Tm(ds.unitFlowTime) *
-                       L(ds.unitDrawdown));
+    s.responseScale =
+        ds.testRate * V(ds.unitFlowVolume) * L(ds.unitTransLength) * Tm(ds.unitTransTime) /
+        (T * 12.5663f * V(ds.unitTransVolume) * Tm(ds.unitFlowTime) * L(ds.unitDrawdown));
   }
   return s;
 }

@@ -23,9 +23,9 @@ struct CalcSetup {
   char testType = 'F';    // D, F, V or S
   char wellType = 'O';    // F (pumped well), O or P
   bool recovery = false;
-  int nTotal = 0;         // observations computed (nPointsTotal within the arrays)
-  int nActive = 0;        // of which the first ones enter the fitting error
-  int nFlow = 0;          // active rate steps of a variable-rate test
+  int nTotal = 0;   // observations computed (nPointsTotal within the arrays)
+  int nActive = 0;  // of which the first ones enter the fitting error
+  int nFlow = 0;    // active rate steps of a variable-rate test
   // Model argument at data time t: argFactor / t (NU75: ts = argFactor x t).
   float argFactor = 0.0f;
   // Drawdown (discharge for a D test) in data units per unit of the model function.

@@ -32,7 +32,8 @@ void noValuesMessage(const ModelHooks& hooks) {
 
 }  // namespace
 
-float DHANKL(float& g, FunctionRef<double(float)> f, float b, float& tol, int order, const ModelHooks& hooks) {
+float DHANKL(float& g, FunctionRef<double(float)> f, float b, float& tol, int order,
+             const ModelHooks& hooks) {
   if (order != 0 && order != 1) {
     char line[80];
     std::snprintf(line, sizeof line, "%5d HANKEL TRANSFORM NOT AVAILABLE- USE 0 OR 1", order);
@@ -50,7 +51,8 @@ float DHANKL(float& g, FunctionRef<double(float)> f, float b, float& tol, int or
     const float lambda0 = std::exp(0.2f * static_cast<float>(l) - kLnOffset) / b;
     if (l < 1 || l > kHankelPoints) {
       char line[80];
-      std::snprintf(line, sizeof line, " STARTING VALUE G = %11.2E IS OFF FILTER EDGE", static_cast<double>(g));
+      std::snprintf(line, sizeof line, " STARTING VALUE G = %11.2E IS OFF FILTER EDGE",
+                    static_cast<double>(g));
       hooks.print(line);
     } else {
       double term = f(lambda0) * weight(l);
@@ -61,7 +63,8 @@ float DHANKL(float& g, FunctionRef<double(float)> f, float b, float& tol, int or
       // Tests whether a tail is negligible; the trackers move on after every tested term.
       auto test = [&](Side& s, double t) {
         q = std::fabs(sum * tol);
-        if (q > s.older && q > s.newer && q > std::fabs(t) && std::fabs(tol * m) > std::fabs(t)) s.done = true;
+        if (q > s.older && q > s.newer && q > std::fabs(t) && std::fabs(tol * m) > std::fabs(t))
+          s.done = true;
         s.older = s.newer;
         s.newer = std::fabs(t);
       };

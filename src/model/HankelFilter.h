@@ -17,6 +17,7 @@ extern const std::array<float, 2 * kHankelPoints> kHankelWeights;
 // from (<= 0: the middle of the filter), replaced by the rescue scan's choice; tol: relative
 // tolerance of the tails, raised to 1.0e-7 when 1.0e-8 or less. Messages go to hooks.print;
 // an abort (hooks.aborted) returns 0.
-float DHANKL(float& g, FunctionRef<double(float)> f, float b, float& tol, int order, const ModelHooks& hooks);
+float DHANKL(float& g, FunctionRef<double(float)> f, float b, float& tol, int order,
+             const ModelHooks& hooks);
 
 }  // namespace veldo

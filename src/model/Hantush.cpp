@@ -10,7 +10,8 @@ float ERFC(float x) {
   if (x > 9.0f) return 0.0f;
   const float t = 1.0f / (1.0f + 0.3275911f * x);
   const float poly =
-      t * (0.254829592f + t * (-0.284496736f + t * (1.421413741f + t * (-1.453152027f + 1.061405429f * t))));
+      t * (0.254829592f +
+           t * (-0.284496736f + t * (1.421413741f + t * (-1.453152027f + 1.061405429f * t))));
   return poly * std::exp(-x * x);
 }
 

@@ -21,8 +21,9 @@ class FunctionRef<R(A...)> {
  public:
   FunctionRef() = default;
   template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> && std::is_invocable_r_v<R, F&, A...>)
-  FunctionRef(F& f)  // NOLINT(google-explicit-constructor)
+  requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> &&
+           std::is_invocable_r_v<R, F&, A...>)
+      FunctionRef(F& f)  // NOLINT(google-explicit-constructor)
       : obj_(const_cast<void*>(static_cast<const void*>(&f))),
         call_([](void* o, A... a) -> R { return (*static_cast<F*>(o))(std::forward<A>(a)...); }) {}
 
@@ -40,8 +41,9 @@ class AbortPoll {
  public:
   AbortPoll() = default;
   template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, AbortPoll> && std::is_invocable_r_v<bool, F&>)
-  AbortPoll(F& f) : ref_(f) {}  // NOLINT(google-explicit-constructor)
+  requires(!std::is_same_v<std::remove_cvref_t<F>, AbortPoll> && std::is_invocable_r_v<bool, F&>)
+      AbortPoll(F& f)
+      : ref_(f) {}  // NOLINT(google-explicit-constructor)
   bool operator()() const { return ref_ && ref_(); }
 
  private:

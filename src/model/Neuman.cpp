@@ -2,8 +2,8 @@
 
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "model/HankelFilter.h"
 
@@ -45,7 +45,8 @@ struct PartialSumWindow {
   double newestTerm() const { return term[static_cast<unsigned>(count - 1) % kSize]; }
   bool oneSign() const {
     bool pos = false, neg = false;
-    for (int i = 0; i < filled(); ++i) (term[static_cast<std::size_t>(i)] >= 0.0 ? pos : neg) = true;
+    for (int i = 0; i < filled(); ++i)
+      (term[static_cast<std::size_t>(i)] >= 0.0 ? pos : neg) = true;
     return !(pos && neg);
   }
   bool consistent(double value, int k) const {
@@ -72,8 +73,10 @@ struct PartialSumWindow {
   }
 };
 
-double expClampedBelow(double x) { return std::exp(std::fmax(x, -60.0)); }  // exponent raised to -60
-double expNegClamped(double x) { return std::exp(-std::fmin(x, 60.0)); }     // e^-x, x lowered to 60
+double expClampedBelow(double x) {
+  return std::exp(std::fmax(x, -60.0));
+}  // exponent raised to -60
+double expNegClamped(double x) { return std::exp(-std::fmin(x, 60.0)); }  // e^-x, x lowered to 60
 double expOrZero(double x) { return x < -60.0 ? 0.0 : std::exp(x); }
 
 }  // namespace
@@ -139,7 +142,8 @@ double timeFactor(double tsBeta, double rate) { return 1.0 - expOrZero(-tsBeta *
 
 // u0: root of sigma gamma sinh gamma - (y^2 - gamma^2) cosh gamma (e^gamma/2 divided out)
 // and its factors. False when stopped.
-bool hyperbolicTerm(double y, const PenetrationGeometry& g, const Heights& h, const AbortPoll& aborted, ModeTerm& t) {
+bool hyperbolicTerm(double y, const PenetrationGeometry& g, const Heights& h,
+                    const AbortPoll& aborted, ModeTerm& t) {
   const double sigma = g.nSigma, y2 = y * y;
   const double d = g.nPumpTop, l = g.nPumpBottom;
   double gam = y;
@@ -157,7 +161,8 @@ bool hyperbolicTerm(double y, const PenetrationGeometry& g, const Heights& h, co
 
   double pObs;
   if (h.piezometer) {
-    pObs = (expClampedBelow(-(1.0 + h.hPiezo) * gam) + expClampedBelow((h.hPiezo - 1.0) * gam)) / (1.0 + eg);
+    pObs = (expClampedBelow(-(1.0 + h.hPiezo) * gam) + expClampedBelow((h.hPiezo - 1.0) * gam)) /
+           (1.0 + eg);
   } else {
     // [sinh(gamma hTop) - sinh(gamma hBottom)] / (len gamma cosh gamma)
     pObs = (expNegClamped((1.0 - h.hTop) * gam) + expNegClamped((1.0 + h.hBottom) * gam) -
@@ -170,7 +175,8 @@ bool hyperbolicTerm(double y, const PenetrationGeometry& g, const Heights& h, co
   } else if (d == 0.0 && l == 1.0) {
     pPump = 1.0;
   } else {
-    pPump = (expOrZero(-gam * d) - expOrZero((d - 2.0) * gam) - expOrZero(-gam * l) + expOrZero((l - 2.0) * gam)) /
+    pPump = (expOrZero(-gam * d) - expOrZero((d - 2.0) * gam) - expOrZero(-gam * l) +
+             expOrZero((l - 2.0) * gam)) /
             ((l - d) * (1.0 - eg));
   }
   const double g02 = gam * gam;
@@ -201,7 +207,8 @@ double rootStart(int n, double y2, double sigma) {
 }
 
 // un: the n-th root of sigma gamma sin gamma + (gamma^2 + y^2) cos gamma and its factors.
-bool rootTerm(int n, double y, const PenetrationGeometry& g, const Heights& h, const AbortPoll& aborted, ModeTerm& t) {
+bool rootTerm(int n, double y, const PenetrationGeometry& g, const Heights& h,
+              const AbortPoll& aborted, ModeTerm& t) {
   const double sigma = g.nSigma, y2 = y * y;
   const double d = g.nPumpTop, l = g.nPumpBottom;
   double gam = rootStart(n, y2, sigma);
@@ -351,9 +358,9 @@ NeumanCache::Entry* NeumanCache::entryFor(float y) {
 
 void NeumanCache::bind(const PenetrationGeometry& g) {
   auto same = [&](const PenetrationGeometry& a) {
-    return a.nSigma == g.nSigma && a.nBeta == g.nBeta && a.nSqrtBeta == g.nSqrtBeta && a.nPumpTop == g.nPumpTop &&
-           a.nPumpBottom == g.nPumpBottom && a.nObsTop == g.nObsTop && a.nObsBottom == g.nObsBottom &&
-           a.nPiezoDepth == g.nPiezoDepth;
+    return a.nSigma == g.nSigma && a.nBeta == g.nBeta && a.nSqrtBeta == g.nSqrtBeta &&
+           a.nPumpTop == g.nPumpTop && a.nPumpBottom == g.nPumpBottom && a.nObsTop == g.nObsTop &&
+           a.nObsBottom == g.nObsBottom && a.nPiezoDepth == g.nPiezoDepth;
   };
   if (bound_ && same(geo_)) return;
   geo_ = g;
@@ -371,7 +378,8 @@ void NeumanCache::bind(const PenetrationGeometry& g) {
 
 namespace {
 
-float xneu75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks, NeumanCache* cache) {
+float xneu75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks,
+             NeumanCache* cache) {
   PenetrationGeometry g = geo;
   g.nTsBeta = static_cast<double>(ts) * g.nBeta;
   const float b = static_cast<float>(g.nSqrtBeta);
@@ -393,7 +401,8 @@ float XNEU75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks) 
   return xneu75(ts, geo, hooks, nullptr);
 }
 
-float XNEU75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks, NeumanCache& cache) {
+float XNEU75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks,
+             NeumanCache& cache) {
   cache.bind(geo);
   return xneu75(ts, geo, hooks, &cache);
 }

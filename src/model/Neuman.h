@@ -24,11 +24,11 @@ constexpr int kShanksTableSize = 120;
 
 // Running state of the un series and its Shanks acceleration.
 struct NeumanSeries {
-  double nPartialSum = 0.0;      // S_k, the sum of the un so far
-  std::int16_t nTermCount = 0;   // k, the number of partial sums
-  double nShanksTol = 0.0;       // 0.1 * nSeriesTol
-  double nSeriesValue = 0.0;     // accepted value of the series
-  double nShanksErr = 0.0;       // error estimate of the accelerated value
+  double nPartialSum = 0.0;     // S_k, the sum of the un so far
+  std::int16_t nTermCount = 0;  // k, the number of partial sums
+  double nShanksTol = 0.0;      // 0.1 * nSeriesTol
+  double nSeriesValue = 0.0;    // accepted value of the series
+  double nShanksErr = 0.0;      // error estimate of the accelerated value
   std::array<double, kShanksTableSize> shanksTable{};
 };
 
@@ -81,7 +81,8 @@ float XNEU75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks);
 float XNEU75(float ts, const PenetrationGeometry& geo, const ModelHooks& hooks, NeumanCache& cache);
 
 // The transformed function 4y [u0(y) + sum un(y)] for the geometry (nTsBeta set).
-double FNEU75(float y, const PenetrationGeometry& geo, NeumanSeries& series, const AbortPoll& aborted = {});
+double FNEU75(float y, const PenetrationGeometry& geo, NeumanSeries& series,
+              const AbortPoll& aborted = {});
 
 // One step of the repeated Shanks transformation over the partial sums in series
 // (nPartialSum, nTermCount): true when the accelerated value nSeriesValue has converged.

@@ -58,7 +58,8 @@ class VanishingModes {
     auto holds = [](const Cond& c, std::int64_t n) { return (n * c.a - c.b) % (2 * kM) == 0; };
     auto vanishes = [&](std::int64_t n) {
       const bool pumpZero = holds(conds[0], n) || holds(conds[1], n);
-      const bool obsZero = piezometer ? holds(conds[2], n) : holds(conds[2], n) || holds(conds[3], n);
+      const bool obsZero =
+          piezometer ? holds(conds[2], n) : holds(conds[2], n) || holds(conds[3], n);
       return pumpZero || obsZero;
     };
     // Ordinary screens fail at once, at the first modes; the period is worked out only
@@ -83,7 +84,8 @@ float PARTH(float u, const PenetrationGeometry& geo, float seriesTol, const Abor
   const double d = geo.pumpTopRel, l = geo.pumpBottomRel;
   const double dObs = geo.obsTopRel, lObs = geo.obsBottomRel;
   if (geo.obsTopRel == geo.obsBottomRel && geo.pumpTopRel == geo.pumpBottomRel) return w0;
-  if (geo.obsBottomRel == 1.0f && geo.obsTopRel == 0.0f && geo.pumpBottomRel == 1.0f && geo.pumpTopRel == 0.0f)
+  if (geo.obsBottomRel == 1.0f && geo.obsTopRel == 0.0f && geo.pumpBottomRel == 1.0f &&
+      geo.pumpTopRel == 0.0f)
     return w0;
 
   const bool piezometer = geo.obsTopRel == geo.obsBottomRel;
@@ -106,7 +108,8 @@ float PARTH(float u, const PenetrationGeometry& geo, float seriesTol, const Abor
   // loop there gives what running it out would. (Far out the leaky values underflow to 0
   // while a near-symmetric pair of screens keeps a sum of 0, which never passes the
   // relative stopping test: without this the loop ran all its modes.)
-  const bool finiteScreens = std::isfinite(d) && std::isfinite(l) && std::isfinite(dObs) && std::isfinite(lObs);
+  const bool finiteScreens =
+      std::isfinite(d) && std::isfinite(l) && std::isfinite(dObs) && std::isfinite(lObs);
   auto restVanishes = [&] {
     if (w != 0.0f || !finiteScreens) return false;
     return aniso == 0.0 || WLZeroBeyond(u, static_cast<float>(betaPrev / 2.0));
@@ -130,7 +133,8 @@ float PARTH(float u, const PenetrationGeometry& geo, float seriesTol, const Abor
     }
     if (std::fabs(c) < 1.0e-5) continue;
     if (aniso != 0.0) {
-      const double betaN = std::sqrt((npi * aniso) * (npi * aniso) + static_cast<double>(leak) * leak);
+      const double betaN =
+          std::sqrt((npi * aniso) * (npi * aniso) + static_cast<double>(leak) * leak);
       if (std::fabs(betaN - betaPrev) / betaPrev > seriesTol) {
         w = WL(u, static_cast<float>(betaN / 2.0), aborted);
         betaPrev = betaN;

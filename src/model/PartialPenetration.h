@@ -11,6 +11,7 @@ namespace veldo {
 // `geo` (leakBeta, rAnisoOverB, the four screen depths; a piezometer has obsTopRel ==
 // obsBottomRel) and seriesTol (ForwardSettings, 0.001). On abort returns the fully
 // penetrating value at once.
-float PARTH(float u, const PenetrationGeometry& geo, float seriesTol, const AbortPoll& aborted = {});
+float PARTH(float u, const PenetrationGeometry& geo, float seriesTol,
+            const AbortPoll& aborted = {});
 
 }  // namespace veldo

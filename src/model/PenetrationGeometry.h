@@ -7,12 +7,12 @@ namespace veldo {
 
 struct PenetrationGeometry {
   // HT64 (single precision, as the leaky well functions take them)
-  float rAnisoOverB = 0.0f;   // r * sqrt(Kz/Kr) / b
-  float leakBeta = 0.0f;      // leakage factor r/B = param(3)
-  float pumpTopRel = 0.0f;    // pumping screen top d
-  float pumpBottomRel = 0.0f; // pumping screen bottom l (at most 1)
-  float obsTopRel = 0.0f;     // observation screen top d'
-  float obsBottomRel = 0.0f;  // observation screen bottom l' (at most 1); = d' for a piezometer
+  float rAnisoOverB = 0.0f;    // r * sqrt(Kz/Kr) / b
+  float leakBeta = 0.0f;       // leakage factor r/B = param(3)
+  float pumpTopRel = 0.0f;     // pumping screen top d
+  float pumpBottomRel = 0.0f;  // pumping screen bottom l (at most 1)
+  float obsTopRel = 0.0f;      // observation screen top d'
+  float obsBottomRel = 0.0f;   // observation screen bottom l' (at most 1); = d' for a piezometer
 
   // NU75 (double precision)
   double nSigma = 0.0;       // S/Sy

@@ -67,8 +67,8 @@ float SPLINU(float x, ModelTable& t, const MessageSink& print) {
       char line[96];
       const float lo = n >= 1 && n <= kMaxSpline ? t.splineX[0] : 0.0f;
       const float hi = n >= 1 && n <= kMaxSpline ? t.splineX[n - 1] : 0.0f;
-      std::snprintf(line, sizeof line, " SPLINU:%13.4E NOT BETWEEN%13.4E AND%13.4E", static_cast<double>(x),
-                    static_cast<double>(lo), static_cast<double>(hi));
+      std::snprintf(line, sizeof line, " SPLINU:%13.4E NOT BETWEEN%13.4E AND%13.4E",
+                    static_cast<double>(x), static_cast<double>(lo), static_cast<double>(hi));
       print(line);
     }
     return t.splineLast;

@@ -18,7 +18,8 @@ namespace veldo {
 // iopt 0: endv gives the second derivatives at the first and last knot; 1: the end slopes.
 // Rejected (nSpline made negative, magnitude kept) for n < 3, h < 0 or iopt not 0 or 1.
 // CALC uses the natural spline: SPLINP(table) .
-void SPLINP(ModelTable& table, float h = 0.0f, int iopt = 0, std::array<float, 2> endv = {0.0f, 0.0f});
+void SPLINP(ModelTable& table, float h = 0.0f, int iopt = 0,
+            std::array<float, 2> endv = {0.0f, 0.0f});
 
 // Spline value at x. Outside the knots prints the range line through `print` and returns
 // the previous result (0 before any).

@@ -70,14 +70,18 @@ void FIXPLT(PlotContext& pc, Keyboard& kb) {
   GETANS(kb, 8, 30, automatic);
   a.manualScale = !automatic;
   if (a.manualScale) {
-    if (a.xLog) LOGPAR(kb, a.xDivSize, a.xDivCount, a.xStart, a.xStep, a.xMinorCount, 12, false);
-    else LINPAR(kb, a.xDivSize, a.xDivCount, a.xStart, a.xStep, a.xMinorCount, 12, false);
+    if (a.xLog)
+      LOGPAR(kb, a.xDivSize, a.xDivCount, a.xStart, a.xStep, a.xMinorCount, 12, false);
+    else
+      LINPAR(kb, a.xDivSize, a.xDivCount, a.xStart, a.xStep, a.xMinorCount, 12, false);
     if (a.yLog) {
       LOGPAR(kb, a.yDivSize, a.yDivCount, a.yStart, a.yStep, a.yMinorCount, 16, true);
-      LOGPAR(kb, a.altYDivSize, a.altYDivCount, a.altYStart, a.altYStep, a.altYMinorCount, 20, true);
+      LOGPAR(kb, a.altYDivSize, a.altYDivCount, a.altYStart, a.altYStep, a.altYMinorCount, 20,
+             true);
     } else {
       LINPAR(kb, a.yDivSize, a.yDivCount, a.yStart, a.yStep, a.yMinorCount, 16, true);
-      LINPAR(kb, a.altYDivSize, a.altYDivCount, a.altYStart, a.altYStep, a.altYMinorCount, 20, true);
+      LINPAR(kb, a.altYDivSize, a.altYDivCount, a.altYStart, a.altYStep, a.altYMinorCount, 20,
+             true);
     }
   }
   con.setCursor(23, 79);

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <string>
 
-#include "data/Units.h"
-#include "text/Words.h"
 #include "data/Sort.h"
+#include "data/Units.h"
 #include "plot/AxisMapping.h"
 #include "plot/AxisScaling.h"
 #include "plot/Grid.h"
 #include "plot/Plate.h"
 #include "plot/PlotText.h"
 #include "plot/Symbol.h"
+#include "text/Words.h"
 
 namespace veldo {
 
@@ -73,7 +73,9 @@ void BOX(PlotContext& pc, float x, float y, float w, float h, bool alternate) {
       first = false;
     }
   };
-  auto square = [&] { outline({{x - w, y - h}, {x + w, y - h}, {x + w, y + h}, {x - w, y + h}, {x - w, y - h}}); };
+  auto square = [&] {
+    outline({{x - w, y - h}, {x + w, y - h}, {x + w, y + h}, {x - w, y + h}, {x - w, y - h}});
+  };
   auto diamond = [&] { outline({{x - w, y}, {x, y - h}, {x + w, y}, {x, y + h}, {x - w, y}}); };
   auto plus = [&] {
     outline({{x - w, y}, {x + w, y}});
@@ -84,15 +86,37 @@ void BOX(PlotContext& pc, float x, float y, float w, float h, bool alternate) {
     outline({{x - w, y - h}, {x + w, y + h}});
   };
   switch (pc.plot.symbolKind) {
-    case 1: square(); break;
-    case 2: diamond(); break;
-    case 3: plus(); break;
-    case 4: cross(); break;
-    case 5: square(); cross(); break;
-    case 6: diamond(); square(); break;
-    case 7: plus(); diamond(); break;
-    case 8: cross(); plus(); break;
-    default: alternate ? diamond() : square(); break;
+    case 1:
+      square();
+      break;
+    case 2:
+      diamond();
+      break;
+    case 3:
+      plus();
+      break;
+    case 4:
+      cross();
+      break;
+    case 5:
+      square();
+      cross();
+      break;
+    case 6:
+      diamond();
+      square();
+      break;
+    case 7:
+      plus();
+      diamond();
+      break;
+    case 8:
+      cross();
+      plus();
+      break;
+    default:
+      alternate ? diamond() : square();
+      break;
   }
   PLOTXY(dc, x, y, pen::Move);
 }
@@ -110,7 +134,8 @@ void GNPLOT(PlotContext& pc, const float* x, const float* y, int n, bool symbols
   for (int i = 0; i < n; ++i) {
     const float px = PLOFX(x[i], a.xDivSize, a.xOffset, a.xScale, a.xLog);
     const float py = PLOFX(y[i], a.yDivSize, a.yOffset, a.yScale, a.yLog);
-    const bool inside = 0.99f * px <= W && px >= -0.00099f && 0.99f * py <= yHigh && py >= 0.99f * yLow;
+    const bool inside =
+        0.99f * px <= W && px >= -0.00099f && 0.99f * py <= yHigh && py >= 0.99f * yLow;
     if (inside) {
       if (symbols) {
         BOX(pc, px, py, 0.03f, 0.03f, a.yLog && y[i] < 0.0f);
@@ -140,8 +165,8 @@ struct PlotdFrame {
   bool interp = false;    // drawn on the interpretation screen
   bool plotFlow = false;  // a flow-rate plot under the data plot
   int nTotal = 0, nActive = 0, nFlowTotal = 0, nFlowActive = 0;
-  float yFirst = 0.0f;                         // the first number of the y axis
-  std::int16_t xMinorArg = 0, yMinorArg = 0;   // minor divisions as the grid takes them
+  float yFirst = 0.0f;                        // the first number of the y axis
+  std::int16_t xMinorArg = 0, yMinorArg = 0;  // minor divisions as the grid takes them
 };
 
 // 1. What is plotted, and how.
@@ -192,12 +217,16 @@ void scaleAxes(PlotContext& pc, const PlotdFrame& f) {
     // 3. x.
     a.altYDivCount = 0;
     float xMin = 1.0e30f, xMax = -1.0e30f;
-    if (a.xLog) GETNX(ds.obsTime.data(), nTotal, xMin, xMax);
-    else FINDNX(ds.obsTime.data(), nTotal, xMin, xMax);
+    if (a.xLog)
+      GETNX(ds.obsTime.data(), nTotal, xMin, xMax);
+    else
+      FINDNX(ds.obsTime.data(), nTotal, xMin, xMax);
     std::int16_t low = 0, high = 0;
     if (interp || a.xLog) {
-      if (interp) LOG2NX(xMin, xMax, low, high);
-      else LOGNX(xMin, xMax, low, high);
+      if (interp)
+        LOG2NX(xMin, xMax, low, high);
+      else
+        LOGNX(xMin, xMax, low, high);
       a.xMinorCount = low;
       a.xDivCount = static_cast<std::int16_t>(high - low);
     } else {
@@ -340,15 +369,15 @@ void drawDataAxes(PlotContext& pc, const PlotdFrame& f) {
   // 8. Grid; over a flow plot the time axis carries no numbers.
   PLOTXY(pc.dc, st.xOrigin, st.dataOrigin, -pen::Move);
   PENCLR(pc.dc, 6);
-  GNGRID(pc, a.xDivSize, a.yDivSize, a.xDivCount, a.yDivCount, a.xStart, f.yFirst, a.xStep,
-         a.yStep, f.xMinorArg, f.yMinorArg, !f.plotFlow);
+  GNGRID(pc, a.xDivSize, a.yDivSize, a.xDivCount, a.yDivCount, a.xStart, f.yFirst, a.xStep, a.yStep,
+         f.xMinorArg, f.yMinorArg, !f.plotFlow);
 
   // 9. Data set name above a plain data plot.
   if (!interp && !plate.plateEdited) {
     const int n = trimmedLength(ds.dataSetName.view());
     const float H = a.yDivSize > 0 ? a.yDivCount * a.yDivSize : 0.0f;
-    SYMBOL(pc, a.xDivCount * a.xDivSize / 2.0f - 0.11825f * static_cast<float>(n),
-           H + 0.06875f, 0.275f, ds.dataSetName.view(), 0.0f, n);
+    SYMBOL(pc, a.xDivCount * a.xDivSize / 2.0f - 0.11825f * static_cast<float>(n), H + 0.06875f,
+           0.275f, ds.dataSetName.view(), 0.0f, n);
   }
 
   // 10. y-axis title.
@@ -401,13 +430,13 @@ void drawFlowAxes(PlotContext& pc, const PlotdFrame& f) {
   }
   FINDAS(a.yOffset, a.yScale, a.yStart, a.yDivSize, a.yStep, a.yMinorCount, a.yLog);
   if (interp && a.yLog) a.yScale = 1.0f / std::log10(a.yStep);
-  GNGRID(pc, a.xDivSize, a.yDivSize, a.xDivCount, a.yDivCount, a.xStart, a.yStart, a.xStep,
-         a.yStep, f.xMinorArg, flowMinorArg, true);
+  GNGRID(pc, a.xDivSize, a.yDivSize, a.xDivCount, a.yDivCount, a.xStart, a.yStart, a.xStep, a.yStep,
+         f.xMinorArg, flowMinorArg, true);
   const std::string title = flowAxisTitle(ds);
   const int n = trimmedLength(title);
   SYMBOL(pc, st.yLabelLeft - 0.34375f,
-         a.yDivCount * std::fabs(a.yDivSize) / 2.0f - 0.059125f * static_cast<float>(n),
-         0.1375f, title, 90.0f, n);
+         a.yDivCount * std::fabs(a.yDivSize) / 2.0f - 0.059125f * static_cast<float>(n), 0.1375f,
+         title, 90.0f, n);
 }
 
 // 15. The x-axis title, in the frame that carries the time numbers.

@@ -11,8 +11,7 @@ namespace veldo {
 
 // The data plot. operand is blank for the commands, "MASK" or another word on the
 // interpretation screen (another word suppresses the flow-rate plot).
-void PLOTD(PlotContext& pc, bool toPlotter, bool reserved, bool toScreen,
-           std::string_view operand);
+void PLOTD(PlotContext& pc, bool toPlotter, bool reserved, bool toScreen, std::string_view operand);
 
 // n points in the current axes, as point symbols or as a connected curve. Points outside
 // the axes are skipped and interrupt the curve.

@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "text/FieldText.h"
 #include "plot/NumberText.h"
 #include "plot/Symbol.h"
+#include "text/FieldText.h"
 
 namespace veldo {
 
@@ -58,25 +58,35 @@ void GNGRID(PlotContext& pc, float xDivSize, float yDivSize, std::int16_t xDivCo
 
   for (int i = 0; i <= nx; ++i) {
     const float x = static_cast<float>(i) * xDivSize;
-    if (i == 0) vertical(x, yOff, top);
-    else if (i == nx) vertical(x, top, yOff);
-    else vertical(x, top - h, top);
+    if (i == 0)
+      vertical(x, yOff, top);
+    else if (i == nx)
+      vertical(x, top, yOff);
+    else
+      vertical(x, top - h, top);
   }
   for (int j = 0; j <= ny; ++j) {
     const float y = yOff + static_cast<float>(j) * std::fabs(yDivSize);
-    if (j == 0) horizontal(y, 0.0f, right);
-    else if (j == ny) horizontal(y, right, 0.0f);
-    else horizontal(y, right - h, right);
+    if (j == 0)
+      horizontal(y, 0.0f, right);
+    else if (j == ny)
+      horizontal(y, right, 0.0f);
+    else
+      horizontal(y, right - h, right);
     if (pc.stopRequested()) return;
   }
 
   if (labelX) {
-    if (xStep != 0.0f) LNHAX(pc, 0.0f, yOff, h, xStart, xStep, xDivSize, h, xMinor, static_cast<std::int16_t>(nx));
-    else LGHAX(pc, yOff, 0.0f, h, xDivSize, h, xMinor, static_cast<std::int16_t>(nx));
+    if (xStep != 0.0f)
+      LNHAX(pc, 0.0f, yOff, h, xStart, xStep, xDivSize, h, xMinor, static_cast<std::int16_t>(nx));
+    else
+      LGHAX(pc, yOff, 0.0f, h, xDivSize, h, xMinor, static_cast<std::int16_t>(nx));
     if (pc.stopRequested()) return;
   }
-  if (yStep != 0.0f) LNVAX(pc, 0.0f, 0.0f, h, yStart, yStep, yDivSize, h, yMinor, static_cast<std::int16_t>(ny));
-  else LGVAX(pc, 0.0f, 0.0f, h, yDivSize, h, yMinor, static_cast<std::int16_t>(ny));
+  if (yStep != 0.0f)
+    LNVAX(pc, 0.0f, 0.0f, h, yStart, yStep, yDivSize, h, yMinor, static_cast<std::int16_t>(ny));
+  else
+    LGVAX(pc, 0.0f, 0.0f, h, yDivSize, h, yMinor, static_cast<std::int16_t>(ny));
   pc.stopRequested();
 }
 
@@ -95,7 +105,8 @@ void LNHAX(PlotContext& pc, float x0, float y0, float tickLength, float start, f
     const std::string text = axisNumber(v, n);
     const float yb = y0 - h - 2.7f * tick;
     pc.plot.xLabelBottom = std::min(pc.plot.xLabelBottom, yb);
-    if (numbered) SYMBOL(pc, x - 0.645f * static_cast<float>(n) * tick, yb, 1.5f * tick, text, 0.0f, n);
+    if (numbered)
+      SYMBOL(pc, x - 0.645f * static_cast<float>(n) * tick, yb, 1.5f * tick, text, 0.0f, n);
     if (alternate) numbered = !numbered;
     if (pc.stopRequested()) return;
     if (k != count) {
@@ -153,7 +164,8 @@ void LGHAX(PlotContext& pc, float y0, float x0, float tickLength, float decadeSi
       const float v = power(10.0f, e);
       int n = e < 0 ? -e : JSIG(v);
       const std::string text = MAKNUM(v, n);
-      SYMBOL(pc, x - 0.559f * static_cast<float>(n) * tick, y0 - h - 3.9f * tick, 1.3f * tick, text, 0.0f, n);
+      SYMBOL(pc, x - 0.559f * static_cast<float>(n) * tick, y0 - h - 3.9f * tick, 1.3f * tick, text,
+             0.0f, n);
       pc.plot.xLabelBottom = std::min(pc.plot.xLabelBottom, y0 - h - 3.9f * tick);
     }
     if (pc.stopRequested()) return;

@@ -5,12 +5,12 @@
 
 #include "data/PlateLimits.h"
 #include "data/Units.h"
-#include "text/Words.h"
 #include "plot/DataPlot.h"
 #include "plot/NumberText.h"
 #include "plot/Plate.h"
 #include "plot/PlotText.h"
 #include "plot/Symbol.h"
+#include "text/Words.h"
 
 namespace veldo {
 
@@ -25,13 +25,15 @@ std::string headerText(const DataSet& ds, int c0) {
   std::string text(58, ' ');
   putAt(text, c0 - 3, "     S       T(#/$)   BETA       ANISOT.     ");
   std::string hash;
-  if ((ds.unitTransLength == 1 || ds.unitTransLength == 3) && ds.unitTransLength == ds.unitTransVolume)
+  if ((ds.unitTransLength == 1 || ds.unitTransLength == 3) &&
+      ds.unitTransLength == ds.unitTransVolume)
     hash = std::string(unitName(UnitTable::Area, ds.unitTransLength));  // m3/m is m2
   else
     hash = std::string(unitName(UnitTable::Volume, ds.unitTransVolume)) + "/" +
            std::string(unitName(UnitTable::Length, ds.unitTransLength));
   IRPLPT(std::span<char>(text.data(), text.size()), "#", hash);
-  IRPLPT(std::span<char>(text.data(), text.size()), "$", unitName(UnitTable::Time, ds.unitTransTime));
+  IRPLPT(std::span<char>(text.data(), text.size()), "$",
+         unitName(UnitTable::Time, ds.unitTransTime));
   FXUNIT(std::span<char>(text.data(), text.size()));
   // A long unit name would push the closing parenthesis into the next column: the text
   // from column c0 + 5 closes up so that it stands at column c0 + 21.
@@ -62,12 +64,14 @@ void PLTMDL(PlotContext& pc, bool showEquivalence) {
   const int nParams = std::clamp<int>(ds.model.nParams, 0, kMaxModelParams);
   const int w = 12 * nParams + 3 + (showEquivalence ? 6 : 0);
   const int L = showEquivalence ? 5 : 3;
-  const float h = std::min(hw / (0.43f * static_cast<float>(w + 4)), 1.2f * hh / static_cast<float>(L));
+  const float h =
+      std::min(hw / (0.43f * static_cast<float>(w + 4)), 1.2f * hh / static_cast<float>(L));
   hw = 0.43f * h * static_cast<float>(w + 4);
   hh = 0.8333f * h * static_cast<float>(L);
 
   for (int k = 0; k < std::min<int>(p.borderLines, kMaxBorderLines); ++k)
-    BOXIT(pc, cx, cy, hw + static_cast<float>(k) * p.borderSpacing, hh + static_cast<float>(k) * p.borderSpacing);
+    BOXIT(pc, cx, cy, hw + static_cast<float>(k) * p.borderSpacing,
+          hh + static_cast<float>(k) * p.borderSpacing);
   const float top = cy + hh;
 
   std::string title(80, ' ');

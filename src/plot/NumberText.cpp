@@ -84,8 +84,8 @@ std::string GFORMT(float x, int& digits, int width) {
           const auto point = f40.find('.');
           const auto nz = f40.find_first_not_of('0', point + 1);
           const int g = nz == std::string::npos ? 18 : static_cast<int>(nz - point);
-          std::string out = xr > 0.0f ? f40.substr(point, g + digits)
-                                      : "-" + f40.substr(point, g + digits - 1);
+          std::string out =
+              xr > 0.0f ? f40.substr(point, g + digits) : "-" + f40.substr(point, g + digits - 1);
           if (static_cast<int>(out.size()) <= digits + 4) {
             digits = static_cast<int>(out.size());
             return out;
@@ -105,11 +105,13 @@ std::string GFORMT(float x, int& digits, int width) {
     if (xr < 0.0f) --digits;
     const auto m0 = e15.find_first_not_of(' ');
     const auto epos = e15.find('E');
-    std::string mant = e15.substr(m0, std::min<std::size_t>(xr > 0 ? digits + 1 : digits + 2,
-                                                            epos - m0));
+    std::string mant =
+        e15.substr(m0, std::min<std::size_t>(xr > 0 ? digits + 1 : digits + 2, epos - m0));
     std::string ex = e15.substr(epos);  // E+05, E-05, E+15
-    if (ex.compare(0, 3, "E+0") == 0) ex = "E" + ex.substr(3);
-    else if (ex.compare(0, 3, "E-0") == 0) ex = "E-" + ex.substr(3);
+    if (ex.compare(0, 3, "E+0") == 0)
+      ex = "E" + ex.substr(3);
+    else if (ex.compare(0, 3, "E-0") == 0)
+      ex = "E-" + ex.substr(3);
     std::string out = mant + ex;
     digits = static_cast<int>(out.size());
     return out;

@@ -29,7 +29,8 @@ constexpr int kMaxInchMarks =
 void frame(PlotContext& pc, float xc, float yc, float hw, float hh) {
   const PlotPlate& p = pc.ds.plate;
   for (int k = 0; k < borderLineCount(p); ++k)
-    BOXIT(pc, xc, yc, hw + static_cast<float>(k) * p.borderSpacing, hh + static_cast<float>(k) * p.borderSpacing);
+    BOXIT(pc, xc, yc, hw + static_cast<float>(k) * p.borderSpacing,
+          hh + static_cast<float>(k) * p.borderSpacing);
 }
 
 }  // namespace
@@ -55,21 +56,24 @@ void SHRINK(PlotContext& pc) {
   pc.dc.pen.screen.pixelsPerInchY *= p.shrinkFactor;
 }
 
-int PLTSTR(PlotContext& pc, std::string_view text, int length, float xc, float yc,
-           float& height, float halfWidth) {
+int PLTSTR(PlotContext& pc, std::string_view text, int length, float xc, float yc, float& height,
+           float halfWidth) {
   const std::string_view part = text.substr(0, std::min<std::size_t>(text.size(), length));
   const int n = trimmedLength(part);
   if (0.47f * static_cast<float>(n) * height > halfWidth)
     height = halfWidth / (0.47f * static_cast<float>(n + 4));
-  SYMBOL(pc, xc - 0.43f * static_cast<float>(n) * height, yc - 0.43f * height, height, part, 0.0f, n);
+  SYMBOL(pc, xc - 0.43f * static_cast<float>(n) * height, yc - 0.43f * height, height, part, 0.0f,
+         n);
   return n;
 }
 
 void BORDER(PlotContext& pc) {
   PlotPlate& p = pc.ds.plate;
   const DataSet& ds = pc.ds;
-  const float cx = (p.borderLeft + p.borderRight) / 2.0f, cy = (p.borderBottom + p.borderTop) / 2.0f;
-  const float hw = (p.borderRight - p.borderLeft) / 2.0f, hh = (p.borderTop - p.borderBottom) / 2.0f;
+  const float cx = (p.borderLeft + p.borderRight) / 2.0f,
+              cy = (p.borderBottom + p.borderTop) / 2.0f;
+  const float hw = (p.borderRight - p.borderLeft) / 2.0f,
+              hh = (p.borderTop - p.borderBottom) / 2.0f;
   if (p.borderLines <= 0 || (hw < 0.1f && hh < 0.1f)) return;
 
   PENCLR(pc.dc, 6);
@@ -108,8 +112,8 @@ void BORDER(PlotContext& pc) {
   frame(pc, rx, ry, bw, bh);
   if (p.labelPlate) {
     const std::string label = "Plate: " + p.plateLabel.str();
-    SYMBOL(pc, rx - bw, ry + bh + p.borderLines * p.borderSpacing + 0.06f * bh, 0.2f * bh,
-           label, 0.0f, 11);
+    SYMBOL(pc, rx - bw, ry + bh + p.borderLines * p.borderSpacing + 0.06f * bh, 0.2f * bh, label,
+           0.0f, 11);
     if (pc.stopRequested()) return;
   }
   auto band = [&](float xc, float fromTop, float toTop, float halfWidth) {
@@ -126,7 +130,8 @@ void BORDER(PlotContext& pc) {
   if (!text(ds.location.view(), rx, 0.76f * bh, 0.33f * bh, bw)) return;
   if (!text(ds.county.view(), rx, 1.24f * bh, 0.33f * bh, bw)) return;
   band(rx + bw / 2.0f, 1.6f * bh, 2.0f * bh, bw / 2.0f);
-  if (!text("Well No.: " + ds.obsWellNo.str(), rx + bw / 2.0f, 1.8f * bh, 0.28f * bh, bw / 2.0f)) return;
+  if (!text("Well No.: " + ds.obsWellNo.str(), rx + bw / 2.0f, 1.8f * bh, 0.28f * bh, bw / 2.0f))
+    return;
   band(rx - bw / 2.0f, 1.6f * bh, 2.0f * bh, bw / 2.0f);
   if (!text("Date: " + ds.testDate.str(), rx - bw / 2.0f, 1.8f * bh, 0.28f * bh, bw / 2.0f)) return;
 

@@ -17,8 +17,8 @@ void BORDER(PlotContext& pc);
 
 // text(1..length) centred at (xc, yc); the height is reduced when the text would not fit
 // in halfWidth. Returns the trimmed length.
-int PLTSTR(PlotContext& pc, std::string_view text, int length, float xc, float yc,
-           float& height, float halfWidth);
+int PLTSTR(PlotContext& pc, std::string_view text, int length, float xc, float yc, float& height,
+           float halfWidth);
 
 // A rectangle: lower left, lower right, upper right, upper left, lower left.
 void BOXIT(PlotContext& pc, float xc, float yc, float halfWidth, float halfHeight);

@@ -39,12 +39,12 @@ struct Field {
 
 // Fields in the order of editing; 21 (PLOT EQUIVALENT MODELS) only with equivalence results.
 constexpr std::array<Field, 21> kFields{{
-    {2, 33, Kind::Real, 7},  {2, 67, Kind::Real, 7},  {4, 30, Kind::Real, 7},
-    {4, 62, Kind::Real, 7},  {6, 38, Kind::Real, 7},  {6, 67, Kind::Real, 7},
-    {8, 40, Kind::Real, 7},  {8, 67, Kind::Real, 7},  {10, 40, Kind::Real, 7},
-    {10, 67, Kind::Real, 7}, {12, 38, Kind::Real, 7}, {12, 67, Kind::Real, 7},
-    {14, 40, Kind::Real, 7}, {14, 67, Kind::Real, 7}, {16, 45, Kind::Real, 7},
-    {18, 22, Kind::Int, 1},  {18, 36, Kind::Real, 5}, {20, 22, Kind::YesNo, 3},
+    {2, 33, Kind::Real, 7},   {2, 67, Kind::Real, 7},   {4, 30, Kind::Real, 7},
+    {4, 62, Kind::Real, 7},   {6, 38, Kind::Real, 7},   {6, 67, Kind::Real, 7},
+    {8, 40, Kind::Real, 7},   {8, 67, Kind::Real, 7},   {10, 40, Kind::Real, 7},
+    {10, 67, Kind::Real, 7},  {12, 38, Kind::Real, 7},  {12, 67, Kind::Real, 7},
+    {14, 40, Kind::Real, 7},  {14, 67, Kind::Real, 7},  {16, 45, Kind::Real, 7},
+    {18, 22, Kind::Int, 1},   {18, 36, Kind::Real, 5},  {20, 22, Kind::YesNo, 3},
     {20, 42, Kind::YesNo, 3}, {20, 62, Kind::Label, 4}, {21, 42, Kind::YesNo, 3},
 }};
 
@@ -73,36 +73,93 @@ void GETWIN(PlotContext& pc, Keyboard& kb, bool hasEquivalence, bool& showEquiva
   std::array<float*, 14> coord = plateCoordinates(p);
   auto minMax = [&](int f, float& lo, float& hi) {
     switch (f) {
-      case 1: lo = 0.01f; hi = p.borderRight; break;
-      case 2: lo = p.borderLeft; hi = limit; break;
-      case 3: lo = 0.01f; hi = p.borderTop; break;
-      case 4: lo = p.borderBottom; hi = limit; break;
-      case 5: lo = 0.01f; hi = p.dataRight; break;
-      case 6: lo = p.dataLeft; hi = limit; break;
-      case 7: lo = p.flowTop; hi = p.dataTop; break;
-      case 8: lo = p.dataBottom; hi = limit; break;
-      case 9: lo = 0.01f; hi = p.flowTop; break;
-      case 10: lo = p.flowBottom; hi = p.dataBottom; break;
-      case 11: lo = 0.01f; hi = p.modelRight; break;
-      case 12: lo = p.modelLeft; hi = limit; break;
-      case 13: lo = 0.01f; hi = p.modelTop; break;
-      case 14: lo = p.modelBottom; hi = limit; break;
-      case 15: lo = 0.001f; hi = 0.5f; break;
-      case 17: lo = 0.001f; hi = 0.1f; break;
-      default: lo = hi = 0; break;
+      case 1:
+        lo = 0.01f;
+        hi = p.borderRight;
+        break;
+      case 2:
+        lo = p.borderLeft;
+        hi = limit;
+        break;
+      case 3:
+        lo = 0.01f;
+        hi = p.borderTop;
+        break;
+      case 4:
+        lo = p.borderBottom;
+        hi = limit;
+        break;
+      case 5:
+        lo = 0.01f;
+        hi = p.dataRight;
+        break;
+      case 6:
+        lo = p.dataLeft;
+        hi = limit;
+        break;
+      case 7:
+        lo = p.flowTop;
+        hi = p.dataTop;
+        break;
+      case 8:
+        lo = p.dataBottom;
+        hi = limit;
+        break;
+      case 9:
+        lo = 0.01f;
+        hi = p.flowTop;
+        break;
+      case 10:
+        lo = p.flowBottom;
+        hi = p.dataBottom;
+        break;
+      case 11:
+        lo = 0.01f;
+        hi = p.modelRight;
+        break;
+      case 12:
+        lo = p.modelLeft;
+        hi = limit;
+        break;
+      case 13:
+        lo = 0.01f;
+        hi = p.modelTop;
+        break;
+      case 14:
+        lo = p.modelBottom;
+        hi = limit;
+        break;
+      case 15:
+        lo = 0.001f;
+        hi = 0.5f;
+        break;
+      case 17:
+        lo = 0.001f;
+        hi = 0.1f;
+        break;
+      default:
+        lo = hi = 0;
+        break;
     }
   };
   // Fields 1..14 sit in the form in the order of the table, which is not the stored order:
   // data window (7, 8) before the flow window (9, 10).
   auto realOf = [&](int f) -> float& {
     switch (f) {
-      case 7: return p.dataBottom;
-      case 8: return p.dataTop;
-      case 9: return p.flowBottom;
-      case 10: return p.flowTop;
-      case 15: return p.titleBlockSize;
-      case 17: return p.borderSpacing;
-      default: return *coord[f - 1];
+      case 7:
+        return p.dataBottom;
+      case 8:
+        return p.dataTop;
+      case 9:
+        return p.flowBottom;
+      case 10:
+        return p.flowTop;
+      case 15:
+        return p.titleBlockSize;
+      case 17:
+        return p.borderSpacing;
+      default:
+        return *coord[f - 1];
     }
   };
 
@@ -126,12 +183,24 @@ void GETWIN(PlotContext& pc, Keyboard& kb, bool hasEquivalence, bool& showEquiva
     for (int f = 1; f <= 21; ++f) {
       const Field& d = kFields[f - 1];
       switch (f) {
-        case 16: INTOUT(con, d.row, d.col, p.borderLines, d.width); break;
-        case 18: NOYES(con, d.row, d.col, p.draftCopy); break;
-        case 19: NOYES(con, d.row, d.col, p.labelPlate); break;
-        case 20: con.writeText(d.row, d.col, p.plateLabel.view()); break;
-        case 21: if (hasEquivalence) NOYES(con, d.row, d.col, showEquivalence); break;
-        default: FPNOUT(con, d.row, d.col, realOf(f), d.width); break;
+        case 16:
+          INTOUT(con, d.row, d.col, p.borderLines, d.width);
+          break;
+        case 18:
+          NOYES(con, d.row, d.col, p.draftCopy);
+          break;
+        case 19:
+          NOYES(con, d.row, d.col, p.labelPlate);
+          break;
+        case 20:
+          con.writeText(d.row, d.col, p.plateLabel.view());
+          break;
+        case 21:
+          if (hasEquivalence) NOYES(con, d.row, d.col, showEquivalence);
+          break;
+        default:
+          FPNOUT(con, d.row, d.col, realOf(f), d.width);
+          break;
       }
     }
   };
@@ -176,11 +245,21 @@ void GETWIN(PlotContext& pc, Keyboard& kb, bool hasEquivalence, bool& showEquiva
     float lo = 0, hi = 0;
     minMax(f, lo, hi);
     switch (f) {
-      case 16: GETINT(kb, d.row, d.col, p.borderLines, d.width, 0, 9); break;
-      case 18: GETANS(kb, d.row, d.col, p.draftCopy); break;
-      case 19: GETANS(kb, d.row, d.col, p.labelPlate); break;
-      case 20: GETSTR(kb, d.row, d.col, p.plateLabel); break;
-      case 21: GETANS(kb, d.row, d.col, showEquivalence); break;
+      case 16:
+        GETINT(kb, d.row, d.col, p.borderLines, d.width, 0, 9);
+        break;
+      case 18:
+        GETANS(kb, d.row, d.col, p.draftCopy);
+        break;
+      case 19:
+        GETANS(kb, d.row, d.col, p.labelPlate);
+        break;
+      case 20:
+        GETSTR(kb, d.row, d.col, p.plateLabel);
+        break;
+      case 21:
+        GETANS(kb, d.row, d.col, showEquivalence);
+        break;
       default: {
         const float before = realOf(f);
         GETFPN(kb, d.row, d.col, realOf(f), d.width, lo, hi);
@@ -201,8 +280,10 @@ void GETWIN(PlotContext& pc, Keyboard& kb, bool hasEquivalence, bool& showEquiva
     const int move = KEYFIG(con.lastKey);
     if (move == 5) break;
     int next;
-    if (move == 0) next = f + 1 > 21 ? 1 : f + 1;
-    else next = kMoves[f - 1][move - 1];
+    if (move == 0)
+      next = f + 1 > 21 ? 1 : f + 1;
+    else
+      next = kMoves[f - 1][move - 1];
     if (next == 21 && !hasEquivalence) next = 1;
     if (next == 0) {
       unitsPrompt();

@@ -13,14 +13,14 @@ namespace veldo {
 
 struct PlotState {
   float xOrigin = 0, dataOrigin = 0, flowOrigin = 0;  // plate inches
-  bool quickPlot = false;         // text in one pass, frame lines once
-  std::int16_t symbolKind = 1;    // point symbol of BOX: 1 square, 4 diagonal cross
-  float maxLabelHeight = 0.12f;   // inches
+  bool quickPlot = false;                             // text in one pass, frame lines once
+  std::int16_t symbolKind = 1;   // point symbol of BOX: 1 square, 4 diagonal cross
+  float maxLabelHeight = 0.12f;  // inches
   bool limitLabelHeight = false;
-  float yLabelLeft = 0;    // left end of the vertical axis numbers, inches
-  float xLabelBottom = 0;  // lowest baseline of the horizontal axis numbers, inches
-  AxisSettings savedAxes;  // the user's axes while the interpretation screen forces its own
-  bool axesSaved = false;  // savedAxes holds them for the screen now up (not again on redraws)
+  float yLabelLeft = 0;        // left end of the vertical axis numbers, inches
+  float xLabelBottom = 0;      // lowest baseline of the horizontal axis numbers, inches
+  AxisSettings savedAxes;      // the user's axes while the interpretation screen forces its own
+  bool axesSaved = false;      // savedAxes holds them for the screen now up (not again on redraws)
   bool plateFormInCm = false;  // the plate form shows centimetres (remembered for the run)
 };
 

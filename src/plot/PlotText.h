@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/TextUtil.h"
 #include "plot/NumberText.h"
+#include "text/TextUtil.h"
 
 namespace veldo::plottext {
 

@@ -10,8 +10,8 @@ namespace veldo {
 
 namespace {
 
-void textOnce(PlotContext& pc, float x, float y, float height, std::string_view text,
-              float angle, int n) {
+void textOnce(PlotContext& pc, float x, float y, float height, std::string_view text, float angle,
+              int n) {
   PenDevice& pen = pc.dc.pen;
   if (pen.outputMode >= 0 && pen.plotter)
     pen.plotter->text(pc.dc, pen.activePlotter, x, y, height, text, angle, n);
@@ -20,8 +20,8 @@ void textOnce(PlotContext& pc, float x, float y, float height, std::string_view 
 
 }  // namespace
 
-void SYMBOL(PlotContext& pc, float x, float y, float height, std::string_view text,
-            float angle, int n) {
+void SYMBOL(PlotContext& pc, float x, float y, float height, std::string_view text, float angle,
+            int n) {
   n = std::clamp(n, -2, static_cast<int>(text.size()));
   if (pc.plot.quickPlot || height < 0.1f) {
     textOnce(pc, x, y, height, text, angle, n);
@@ -30,7 +30,8 @@ void SYMBOL(PlotContext& pc, float x, float y, float height, std::string_view te
   const float w = std::min(0.06f * height, 0.015f);
   const float dx[4] = {-w / 2, w / 2, -w / 2, w / 2};
   const float dy[4] = {-w / 2, w / 2, w / 2, -w / 2};
-  for (int pass = 0; pass < 4; ++pass) textOnce(pc, x + dx[pass], y + dy[pass], height, text, angle, n);
+  for (int pass = 0; pass < 4; ++pass)
+    textOnce(pc, x + dx[pass], y + dy[pass], height, text, angle, n);
 }
 
 void NUMBER(PlotContext& pc, float x, float y, float height, float v, float angle, int n) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "text/FixedText.h"
 #include "report/PrintOutput.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

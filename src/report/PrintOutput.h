@@ -25,8 +25,7 @@ class PrintOutput {
 class StringPrintOutput : public PrintOutput {
  public:
   bool write(std::string_view bytes) override {
-    if (failAfter_ >= 0 && static_cast<long>(text.size() + bytes.size()) > failAfter_)
-      return false;
+    if (failAfter_ >= 0 && static_cast<long>(text.size() + bytes.size()) > failAfter_) return false;
     text.append(bytes);
     return true;
   }

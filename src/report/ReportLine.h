@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "text/FixedText.h"
 #include "report/Listing.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 

@@ -27,9 +27,7 @@ std::string_view volumeName(int code) { return unitName(UnitTable::Volume, code)
 std::string_view areaName(int code) { return unitName(UnitTable::Area, code); }
 
 // Parameters a section may list: a count read from a damaged file stays inside the arrays.
-int paramCount(const DataSet& ds) {
-  return std::clamp<int>(ds.model.nParams, 0, kMaxModelParams);
-}
+int paramCount(const DataSet& ds) { return std::clamp<int>(ds.model.nParams, 0, kMaxModelParams); }
 
 void cleanText(std::span<char> text) {
   for (char& c : text) {
@@ -218,8 +216,7 @@ void MODOUT(ReportContext& ctx) {
     if (beta > 0) length = beta;
   }
   line.write(out, length);
-  writeMarkLine(out, {{28, m.paramFixed[0]}, {47, m.paramFixed[1]}, {75, m.paramFixed[2]}},
-                length);
+  writeMarkLine(out, {{28, m.paramFixed[0]}, {47, m.paramFixed[1]}, {75, m.paramFixed[2]}}, length);
 
   if (code == "HT64" || code == "NU75") {
     line.put(14, "ANISOTROPY [SQRT(Kz/Kr)]: ").put(40, fixedForm(m.param[3], 10, 5));
@@ -327,14 +324,24 @@ void PRBOUT(ReportContext& ctx) {
     const auto k = static_cast<std::size_t>(i);
     std::string_view label;
     switch (i) {
-      case 0: label = "            STORAGE:  "; break;
-      case 1: label = "             TRANSM:  "; break;
-      case 2: label = neuman ? "         SPC. YIELD:  " : "               BETA:  "; break;
-      default: label = "           ANISOTR.:  "; break;
+      case 0:
+        label = "            STORAGE:  ";
+        break;
+      case 1:
+        label = "             TRANSM:  ";
+        break;
+      case 2:
+        label = neuman ? "         SPC. YIELD:  " : "               BETA:  ";
+        break;
+      default:
+        label = "           ANISOTR.:  ";
+        break;
     }
     line.put(1, label);
     auto form = [&](float v) { return i == 0 ? exponentForm(v, 11, 3) : fixedForm(v, 11, 3); };
-    line.put(23, form(ds.paramLow[k])).put(34, form(ds.model.param[k])).put(45, form(ds.paramHigh[k]));
+    line.put(23, form(ds.paramLow[k]))
+        .put(34, form(ds.model.param[k]))
+        .put(45, form(ds.paramHigh[k]));
     line.write(out, kLineLength);
   }
 }

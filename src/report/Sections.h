@@ -7,17 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "text/FixedText.h"
 #include "data/DataSet.h"
 #include "data/RunFlags.h"
 #include "report/Listing.h"
+#include "text/FixedText.h"
 
 namespace veldo {
 
 struct ReportContext {
   ListingContext& listing;
-  DataSet& ds;       // INFOUT cleans the description texts in place
-  RunFlags& flags;   // modelComputed, resolutionValid, equivalenceValid; MODOUT refreshes modelValid
+  DataSet& ds;      // INFOUT cleans the description texts in place
+  RunFlags& flags;  // modelComputed, resolutionValid, equivalenceValid; MODOUT refreshes modelValid
 };
 
 // Test description: name, texts, well geometry, test values, fitting error.

@@ -103,12 +103,10 @@ std::string_view trimField(std::string_view s) {
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
   auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return up(x) == up(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return up(x) == up(y); });
 }
 
-bool isInfOrNan(float x) {
-  return (std::bit_cast<std::uint32_t>(x) & 0x7F800000u) == 0x7F800000u;
-}
+bool isInfOrNan(float x) { return (std::bit_cast<std::uint32_t>(x) & 0x7F800000u) == 0x7F800000u; }
 
 }  // namespace veldo

@@ -134,8 +134,10 @@ bool readRealField(std::string_view field, float& value) {
     char c = s[i];
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
       ++i;
-      if (i < s.size() && (s[i] == '+' || s[i] == '-')) c = s[i++];
-      else c = '+';
+      if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        c = s[i++];
+      else
+        c = '+';
     } else if (c == '+' || c == '-') {
       ++i;
     } else {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "command/CommandLine.h"
@@ -16,8 +16,8 @@
 #include "console/Console.h"
 #include "console/FileSystem.h"
 #include "console/MemoryBackend.h"
-#include "support/TestWorld.h"
 #include "support/TestRunState.h"
+#include "support/TestWorld.h"
 
 namespace veldo::test {
 

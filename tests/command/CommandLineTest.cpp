@@ -9,13 +9,13 @@ TEST(Vocabulary, AbbreviationPatternsAfterStartUp) {
   CommandWords w = makeCommandWords();
   UNQ10(std::span<FixedText<10>>(w.data(), kCommandWordCount));
   const char* expected[kCommandWordCount] = {
-      "EDit",   "FOrward",    "INVert",    "SHOw",       "Open",       "CLose",   "FIX",
-      "Help",   "REName",     "Get",       "SAve",       "REPlace",    "SUbmit",  "PUrge",
-      "NExt",   "VIew",       "PLOtter",   "Batch",      "PRinter",    "EXit",    "COMmand",
-      "MEnu",   "DAta",       "MOdel",     "FILe",       "RESolution", "IS",      "Yes",
-      "NO",     "ASsign",     "REAd",      "PLAte",      "Units",      "ANalyze", "EQuivalenc",
-      "INTerpret", "MAsk",    "AXes",      "PArameters", "Type",       "VAlues",  "Write",
-      "CONvert", "SEt",       "SHEll",     "DIrectory"};
+      "EDit",      "FOrward", "INVert",  "SHOw",       "Open",       "CLose",   "FIX",
+      "Help",      "REName",  "Get",     "SAve",       "REPlace",    "SUbmit",  "PUrge",
+      "NExt",      "VIew",    "PLOtter", "Batch",      "PRinter",    "EXit",    "COMmand",
+      "MEnu",      "DAta",    "MOdel",   "FILe",       "RESolution", "IS",      "Yes",
+      "NO",        "ASsign",  "REAd",    "PLAte",      "Units",      "ANalyze", "EQuivalenc",
+      "INTerpret", "MAsk",    "AXes",    "PArameters", "Type",       "VAlues",  "Write",
+      "CONvert",   "SEt",     "SHEll",   "DIrectory"};
   for (int i = 0; i < kCommandWordCount; ++i) EXPECT_EQ(w[i], FixedText<10>(expected[i])) << i;
   for (int i = kCommandWordCount; i < kCommandWordSlots; ++i) EXPECT_TRUE(w[i].blank());
   EXPECT_EQ(commandWordNumber("EDIT"), 1);
@@ -28,11 +28,11 @@ TEST(FileNameRule, SecondWordAsFileName) {
     const char* word;
     bool file;
   } cases[] = {
-      {"KELDAR.VLD", true},  {"A:NAME.EXT", true},       {"X.Y", true},
-      {"KELDAR.", true},     {"ABCDEFGH.VLD", true},     {"TOOLONGNAME.VLD", false},
-      {"ABCDEFGHI.VLD", false}, {"KELDAR", false},       {"A:NAME", false},
-      {".VLD", false},       {"NAME.EXTX", false},       {"AB:NAME.X", false},
-      {"A:.X", false},       {"C:ABCDEFGH.X", true},     {"1.5", true},
+      {"KELDAR.VLD", true},     {"A:NAME.EXT", true},   {"X.Y", true},
+      {"KELDAR.", true},        {"ABCDEFGH.VLD", true}, {"TOOLONGNAME.VLD", false},
+      {"ABCDEFGHI.VLD", false}, {"KELDAR", false},      {"A:NAME", false},
+      {".VLD", false},          {"NAME.EXTX", false},   {"AB:NAME.X", false},
+      {"A:.X", false},          {"C:ABCDEFGH.X", true}, {"1.5", true},
   };
   for (const auto& c : cases) EXPECT_EQ(looksLikeFileName(FixedText<16>(c.word)), c.file) << c.word;
 }

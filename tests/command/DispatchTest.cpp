@@ -90,10 +90,11 @@ TEST_F(DispatchTest, OperandCheckOfTheCommandsAfterSubmit) {
   stub("FORWARD");
   stub("GET");
   stub("FIX");
-  mem->type("SAVE XYZ\nSAVE YES\nSAVE NOW\nSAVE A.B\nFORWARD LIMITS\nFORWARD LIMIT\nGET XYZ\nFIX   Q\n");
+  mem->type(
+      "SAVE XYZ\nSAVE YES\nSAVE NOW\nSAVE A.B\nFORWARD LIMITS\nFORWARD LIMIT\nGET XYZ\nFIX   Q\n");
   runLoop();
-  EXPECT_EQ(ran, (std::vector<std::string>{"SAVE XYZ", "SAVE YES", "SAVE NOW", "SAVE", "FORWARD LIMITS",
-                                           "FORWARD LIMIT", "GET XYZ", "FIX Q"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"SAVE XYZ", "SAVE YES", "SAVE NOW", "SAVE",
+                                           "FORWARD LIMITS", "FORWARD LIMIT", "GET XYZ", "FIX Q"}));
   EXPECT_GE(findRow(invalidLine("XYZ")), 0);
   EXPECT_GE(findRow(invalidLine("LIMIT")), 0);
   EXPECT_GE(findRow(invalidLine("Q")), 0);

@@ -51,12 +51,31 @@ TEST_F(EditDataValuesTest, ValuesAreCheckedUntilTheyAreValid) {
   const std::vector<Case> cases{
       {"equal times", "FCON", {1, 2, 2, 3}, {.1f, .2f, .3f, .4f}, "{End}", nullptr, "", 4},
       // Typed as 1, 3, 2 (the worksheet shows the points in time order).
-      {"decreasing", "FCON", {1, 2, 3}, {.1f, .2f, .3f}, "{Down}3\n{Left}{Down}2{Esc}", order,
-       "{Down}{Down}4{End}", 3},
-      {"zero drawdown", "FCON", {1, 2, 3}, {.1f, 0, .3f}, "{End}", positive, "{Right}{Down}5{End}", 3},
+      {"decreasing",
+       "FCON",
+       {1, 2, 3},
+       {.1f, .2f, .3f},
+       "{Down}3\n{Left}{Down}2{Esc}",
+       order,
+       "{Down}{Down}4{End}",
+       3},
+      {"zero drawdown",
+       "FCON",
+       {1, 2, 3},
+       {.1f, 0, .3f},
+       "{End}",
+       positive,
+       "{Right}{Down}5{End}",
+       3},
       {"negative time", "FCON", {1, 2, 3}, {.1f, .2f, .3f}, "-1{End}", positive, "1{End}", 3},
-      {"short rate column", "VCON", {1, 2, 3}, {.1f, .2f, .3f}, "{Right}{Right}{Down}{Down}{Del}{End}",
-       equal, "{Right}{Right}{Down}{Down}7{End}", 3},
+      {"short rate column",
+       "VCON",
+       {1, 2, 3},
+       {.1f, .2f, .3f},
+       "{Right}{Right}{Down}{Down}{Del}{End}",
+       equal,
+       "{Right}{Right}{Down}{Down}7{End}",
+       3},
       // Row deletion leaves the hidden rate column as it was: only shown columns count.
       {"row deleted", "FCON", {1, 2, 3}, {.1f, .2f, .3f}, "{F1}{End}", nullptr, "", 2},
   };
@@ -78,7 +97,8 @@ TEST_F(EditDataValuesTest, ValuesAreCheckedUntilTheyAreValid) {
     EXPECT_EQ(ds.nPointsTotal, c.nPoints) << c.name;
     EXPECT_EQ(ds.nFlow, c.nPoints) << c.name;
     for (int i = 1; i < ds.nPoints; ++i)
-      EXPECT_LE(ds.obsTime[static_cast<std::size_t>(i - 1)], ds.obsTime[static_cast<std::size_t>(i)]);
+      EXPECT_LE(ds.obsTime[static_cast<std::size_t>(i - 1)],
+                ds.obsTime[static_cast<std::size_t>(i)]);
     for (int i = 0; i < ds.nPoints; ++i) {
       EXPECT_GT(ds.obsTime[static_cast<std::size_t>(i)], 0) << c.name;
       EXPECT_GT(ds.obsDrawdown[static_cast<std::size_t>(i)], 0) << c.name;
@@ -113,7 +133,9 @@ TEST_F(EditDataValuesTest, MaskedPointsStayMaskedAlsoInTheStoredFile) {
   points(5);
   maskTwoOfFive(rs->dataSet);
   // Every point shows in time order; the drawdown of time 5 becomes 9.
-  run("OPEN SETS\nY" "EDIT DATA VALUES\n{Right}{Down}{Down}{Down}{Down}9{End}" "SAVE\n");
+  run("OPEN SETS\nY"
+      "EDIT DATA VALUES\n{Right}{Down}{Down}{Down}{Down}9{End}"
+      "SAVE\n");
   DataSet& ds = rs->dataSet;
   auto check = [&](const char* when) {
     EXPECT_EQ(ds.nPoints, 3) << when;

@@ -16,8 +16,8 @@
 #include "console/KeyNames.h"
 #include "console/MemoryBackend.h"
 #include "data/DataSetOps.h"
-#include "support/TestWorld.h"
 #include "support/TestRunState.h"
+#include "support/TestWorld.h"
 
 namespace veldo::test {
 
@@ -75,7 +75,8 @@ class EditTest : public ::testing::Test {
   }
   static std::string gridText(const TextGrid& g, int r, int c, int n) {
     std::string s;
-    for (int i = 0; i < n && c + i < kCols; ++i) s.push_back(static_cast<char>(g.cells[r][c + i].ch));
+    for (int i = 0; i < n && c + i < kCols; ++i)
+      s.push_back(static_cast<char>(g.cells[r][c + i].ch));
     return s;
   }
   std::string keptRow(int r, int c = 0, int n = kCols) const { return gridText(kept, r, c, n); }

@@ -35,19 +35,19 @@ using Pos = std::pair<int, int>;
 
 TEST_F(EditFormsTest, DescriptionFormVisitsTheFieldsOfTheTestInOrder) {
   const Pos name{1, 39}, l4{3, 19}, r4{3, 62}, l5{4, 19}, r5{4, 62}, l6{5, 19}, r6{5, 62},
-      l7{6, 19}, r7{6, 62}, l8{7, 19}, r8{7, 62}, l9{8, 19}, r9{8, 62}, l10obs{9, 23},
-      r10{9, 62}, l10f{9, 44}, l11{10, 44}, l13{12, 34}, r13{12, 46}, l14{13, 34}, r14{13, 46};
+      l7{6, 19}, r7{6, 62}, l8{7, 19}, r8{7, 62}, l9{8, 19}, r9{8, 62}, l10obs{9, 23}, r10{9, 62},
+      l10f{9, 44}, l11{10, 44}, l13{12, 34}, r13{12, 46}, l14{13, 34}, r14{13, 46};
   struct Case {
     const char* testCode;
     std::vector<Pos> order;
   };
   const std::vector<Case> cases{
-      {"FCON", {name, l4, r4, l5, r5, l6, r6, l7, r7, l8, r8, l9, l10obs, r10, l11, l13, r13, l14,
-                r14, name}},
-      {"FCOR", {name, l4, r4, l5, r5, l6, r6, l7, r7, l8, r8, l9, r9, l10obs, r10, l11, l13, r13,
-                l14, r14, name}},
-      {"FCPN", {name, l4, r4, l5, r5, l6, r6, l7, r7, l8, r8, l9, l10obs, r10, l11, l13, r13, l14,
-                name}},
+      {"FCON", {name, l4, r4,     l5,  r5,  l6,  r6,  l7,  r7,  l8,
+                r8,   l9, l10obs, r10, l11, l13, r13, l14, r14, name}},
+      {"FCOR", {name, l4, r4,     l5,  r5,  l6,  r6,  l7,  r7,  l8,  r8,
+                l9,   r9, l10obs, r10, l11, l13, r13, l14, r14, name}},
+      {"FCPN",
+       {name, l4, r4, l5, r5, l6, r6, l7, r7, l8, r8, l9, l10obs, r10, l11, l13, r13, l14, name}},
       {"FCFN", {name, l4, r4, l5, r5, l6, r6, l7, r7, l8, r8, l9, l10f, l11, l13, r13, name}},
   };
   for (const Case& c : cases) {
@@ -68,11 +68,11 @@ TEST_F(EditFormsTest, DescriptionFormCursorKeys) {
   };
   const std::string down8 = "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}";
   const std::vector<Case> cases{
-      {"FCON", "{Up}", {1, 39}, 1},                      // at the name
-      {"FCON", "\n{Right}{Up}", {3, 62}, 1},             // 4R is the top right field
+      {"FCON", "{Up}", {1, 39}, 1},           // at the name
+      {"FCON", "\n{Right}{Up}", {3, 62}, 1},  // 4R is the top right field
       {"FCON", "\n{Right}{Left}{Left}", {3, 19}, 1},
-      {"FCON", "\n{Down}{Down}{Right}{Down}{Down}", {7, 62}, 0},  // 6R, 7R, 8R
-      {"FCON", "\n{Down}{Down}{Down}{Down}{Right}{Down}", {8, 19}, 0},  // 8R to 9L (no 9R)
+      {"FCON", "\n{Down}{Down}{Right}{Down}{Down}", {7, 62}, 0},              // 6R, 7R, 8R
+      {"FCON", "\n{Down}{Down}{Down}{Down}{Right}{Down}", {8, 19}, 0},        // 8R to 9L (no 9R)
       {"FCOR", "\n{Down}{Down}{Down}{Down}{Right}{Down}{Down}", {8, 62}, 1},  // 9R: beep
       // Eight Downs from 4L reach 13L.
       {"FCON", "{Home}\n" + down8 + "{Right}{Down}", {13, 46}, 0},  // 13R to 14R
@@ -109,8 +109,8 @@ TEST_F(EditFormsTest, DescriptionFormStoresAndWritesBackInTheTablesForm) {
   EXPECT_EQ(keptRow(1, 39, 8), "WELL7   ");
   EXPECT_EQ(keptRow(3, 19, 30), "Acme" + std::string(26, ' '));
   EXPECT_EQ(keptRow(5, 62, 8), "   12.50");
-  EXPECT_EQ(keptRow(8, 19, 8), "     3.1");  // "     3.142" cut to the field's 8 columns
-  EXPECT_EQ(row(5), std::string(kCols, ' '));            // the screen is cleared at the end
+  EXPECT_EQ(keptRow(8, 19, 8), "     3.1");    // "     3.142" cut to the field's 8 columns
+  EXPECT_EQ(row(5), std::string(kCols, ' '));  // the screen is cleared at the end
 }
 
 TEST_F(EditFormsTest, ScreenDepthsAreCheckedAgainstTheThicknessAndTheOtherEnd) {
@@ -121,10 +121,10 @@ TEST_F(EditFormsTest, ScreenDepthsAreCheckedAgainstTheThicknessAndTheOtherEnd) {
   };
   // Thickness 1300, top 43, bottom 183 in the built-in data set.
   const std::vector<Case> cases{
-      {"\n140{Left}150\n", 43, 140, 1},     // a top of 150 over a bottom of 140
+      {"\n140{Left}150\n", 43, 140, 1},  // a top of 150 over a bottom of 140
       {"150\n200\n", 150, 200, 0},
-      {"190\n", 43, 183, 1},                // top below the bottom beeps, asked again
-      {"\n1300\n", 43, 1300, 0},            // bottom equal to the thickness
+      {"190\n", 43, 183, 1},      // top below the bottom beeps, asked again
+      {"\n1300\n", 43, 1300, 0},  // bottom equal to the thickness
       {"-1\n", 43, 183, 1},
       {"\n1301\n", 43, 183, 1},
   };
@@ -133,7 +133,8 @@ TEST_F(EditFormsTest, ScreenDepthsAreCheckedAgainstTheThicknessAndTheOtherEnd) {
     rs->dataSet.testCode.assign("FCFN");
     mem->sounds.clear();
     // From the name: Down nine times is 13L.
-    run(std::string("EDIT DATA PARAMETERS\n{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}") +
+    run(std::string(
+            "EDIT DATA PARAMETERS\n{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}") +
         c.keys + "{End}");
     EXPECT_FLOAT_EQ(rs->dataSet.pumpScreenTop, c.top) << c.keys;
     EXPECT_FLOAT_EQ(rs->dataSet.pumpScreenBottom, c.bottom) << c.keys;
@@ -172,13 +173,13 @@ TEST_F(EditFormsTest, TestTypeForm) {
   };
   const std::vector<Case> cases{
       {"FCON", "{End}", "FCON"},
-      {"FCON", "{Right}{Esc}", "VCON"},                       // Esc keeps the choices
-      {"FCOR", "{Right}{Down}{Down}{Down}{End}", "VCON"},     // Variable Flow: Normal Test
-      {"FCON", "{Up}{Right}{End}", "FCOR"},                   // group 4 from group 1
-      {"DCFN", "{Left}{End}", "VCFN"},                        // wraps within three
-      {"SCON", "{End}", "DCON"},                              // a slug test is not offered
+      {"FCON", "{Right}{Esc}", "VCON"},                      // Esc keeps the choices
+      {"FCOR", "{Right}{Down}{Down}{Down}{End}", "VCON"},    // Variable Flow: Normal Test
+      {"FCON", "{Up}{Right}{End}", "FCOR"},                  // group 4 from group 1
+      {"DCFN", "{Left}{End}", "VCFN"},                       // wraps within three
+      {"SCON", "{End}", "DCON"},                             // a slug test is not offered
       {"FCON", "\n{Right}\n{Left}{Left}\n\n{End}", "FUPN"},  // Enter goes to the next group
-      {"VCON", "{Down}{Down}{Down}{Right}{End}", "VCON"},     // one choice for variable flow
+      {"VCON", "{Down}{Down}{Down}{Right}{End}", "VCON"},    // one choice for variable flow
   };
   for (const Case& c : cases) {
     rs->dataSet.testCode.assign(c.before);
@@ -252,7 +253,10 @@ TEST_F(EditFormsTest, FixedFreeForm) {
     bool message;
   };
   const std::vector<Case> cases{
-      {"HT60", "\n{Right}\n{Right}\n{End}\n{End}", {true, true, false, false}, true},  // then slot 3 freed
+      {"HT60",
+       "\n{Right}\n{Right}\n{End}\n{End}",
+       {true, true, false, false},
+       true},  // then slot 3 freed
       {"TH35", "\n{Right}\n{End}", {true, true, false, false}, false},
       {"HT64", "{Down}\n{Up}\n{End}", {false, true, false, true}, false},  // up arrives at mark 2
       {"NU75", "{Down}{Down}\n{Right}{Home}\n{End}", {true, false, true, false}, false},

@@ -33,13 +33,19 @@ class EditFuzzTest : public EditTest {
 };
 
 TEST_F(EditFuzzTest, RandomKeysInTheWorksheetAndTheForms) {
-  static const char* commands[] = {"EDIT DATA VALUES\n", "EDIT DATA\n", "EDIT DATA TYPE\n",
-                                   "EDIT DATA PARAMETERS\n", "EDIT MODEL\n", "FIX\n", "EDIT\n"};
-  static const char* fragments[] = {"1", "2.5", "-3", "0", "1e30", "*2", "/4", "+1", "3/", "*1E38",
-                                    ">20", "<5", "x", "y", "n", "NONE", "DATA", " ", "9999999"};
+  static const char* commands[] = {"EDIT DATA VALUES\n",
+                                   "EDIT DATA\n",
+                                   "EDIT DATA TYPE\n",
+                                   "EDIT DATA PARAMETERS\n",
+                                   "EDIT MODEL\n",
+                                   "FIX\n",
+                                   "EDIT\n"};
+  static const char* fragments[] = {"1",  "2.5",  "-3",    "0",   "1e30",   "*2", "/4",
+                                    "+1", "3/",   "*1E38", ">20", "<5",     "x",  "y",
+                                    "n",  "NONE", "DATA",  " ",   "9999999"};
   static const key::Code specialKeys[] = {
-      key::Enter, key::Enter, key::Up,  key::Down, key::Left, key::Right, key::Home,
-      key::End,   key::Esc,   key::PgUp, key::PgDn, key::Ins, key::Del,   key::F1,
+      key::Enter, key::Enter,     key::Up,       key::Down,   key::Left, key::Right, key::Home,
+      key::End,   key::Esc,       key::PgUp,     key::PgDn,   key::Ins,  key::Del,   key::F1,
       key::F2,    key::Backspace, key::alt('W'), key::Centre, key::Tab};
   DataSet& ds = rs->dataSet;
   run("OPEN FUZZ\nY");
@@ -47,16 +53,19 @@ TEST_F(EditFuzzTest, RandomKeysInTheWorksheetAndTheForms) {
   for (unsigned seed = 1; seed <= 40; ++seed) {
     std::mt19937 rng(seed);
     const std::string command = commands[seed % std::size(commands)];
-    const std::string where = command.substr(0, command.size() - 1) + " seed " + std::to_string(seed);
+    const std::string where =
+        command.substr(0, command.size() - 1) + " seed " + std::to_string(seed);
     if (seed % 5 == 0) ds.testCode.assign("VCON");
     if (seed % 7 == 0) ds.model.modelCode.assign(seed % 2 ? "NU75" : "HT64");
     keys(command);
     std::uniform_int_distribution<int> kind(0, 9);
     for (int typed = 0; typed < 400; ++typed) {
       if (kind(rng) < 3)
-        mem->type(fragments[std::uniform_int_distribution<std::size_t>(0, std::size(fragments) - 1)(rng)]);
+        mem->type(fragments[std::uniform_int_distribution<std::size_t>(
+            0, std::size(fragments) - 1)(rng)]);
       else
-        mem->press(specialKeys[std::uniform_int_distribution<std::size_t>(0, std::size(specialKeys) - 1)(rng)]);
+        mem->press(specialKeys[std::uniform_int_distribution<std::size_t>(
+            0, std::size(specialKeys) - 1)(rng)]);
     }
     try {
       commandLoop(*rs, registry, LoopEntry::Top);
@@ -78,7 +87,9 @@ TEST_F(EditFuzzTest, RandomKeysInTheWorksheetAndTheForms) {
     EXPECT_EQ(ds.testCode, before.testCode) << where;
     EXPECT_EQ(ds.model.paramFixed, before.model.paramFixed) << where;
     for (int i = 0; i < before.nPointsTotal; ++i)
-      EXPECT_EQ(ds.obsTime[static_cast<std::size_t>(i)], before.obsTime[static_cast<std::size_t>(i)]) << where;
+      EXPECT_EQ(ds.obsTime[static_cast<std::size_t>(i)],
+                before.obsTime[static_cast<std::size_t>(i)])
+          << where;
     mem->clearKeys();
     rs->keyboard.line = CommandLine{};
     // Twenty data sets fill a file: a new one for the next twenty.

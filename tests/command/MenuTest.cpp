@@ -103,7 +103,8 @@ TEST_F(MenuTest, EveryLineShowsItsTextAndEntersItsCommand) {
     std::string shownThen;
     mem->onWait = [&](const TextGrid& g) {
       if (!shownThen.empty()) return;
-      for (int col = 0; col < kCols; ++col) shownThen.push_back(static_cast<char>(g.cells[c.line + 4][col].ch));
+      for (int col = 0; col < kCols; ++col)
+        shownThen.push_back(static_cast<char>(g.cells[c.line + 4][col].ch));
     };
     ASSERT_TRUE(runMenu()) << c.shown;
     const std::string at = shownThen.substr(static_cast<std::size_t>(rs->menu.menuBoxLeft),
@@ -147,9 +148,9 @@ TEST_F(MenuTest, OpensOnEditDataWithTheBarAndTheBoxes) {
   // The longest line of EDIT has 26 characters: the lines start at column 39 - 13.
   EXPECT_EQ(text(2, 26, 25), "OPTIONS FOR CATEGORY EDIT");
   EXPECT_EQ(text(5, 26, 9), "EDIT DATA");
-  EXPECT_EQ(seen.cells[5][26].attr, con->color(1));   // highlighted
-  EXPECT_EQ(seen.cells[6][26].attr, con->color(2));   // the next line is not
-  EXPECT_EQ(seen.cells[4][24].ch, 201);               // the box frame, rows 4..14
+  EXPECT_EQ(seen.cells[5][26].attr, con->color(1));  // highlighted
+  EXPECT_EQ(seen.cells[6][26].attr, con->color(2));  // the next line is not
+  EXPECT_EQ(seen.cells[4][24].ch, 201);              // the box frame, rows 4..14
   EXPECT_EQ(seen.cells[14][24 + 26 + 3].ch, 188);
   EXPECT_EQ(text(18, 10, 44), "If you were in command mode, you would enter");
   EXPECT_EQ(text(20, 10, 18), "COMMAND: EDIT DATA");
@@ -219,7 +220,7 @@ TEST_F(MenuTest, RepeatedArrowsMoveByTheirCountAndStopAtTheOtherEnd) {
 TEST_F(MenuTest, UpAndDownWrapWithinTheCategory) {
   mem->press(key::Up);  // from the first line to the last
   mem->press(key::Enter);
-  mem->type("\n");      // RENAME asks for the name: none
+  mem->type("\n");  // RENAME asks for the name: none
   ASSERT_TRUE(runMenu());
   EXPECT_EQ(commandText(), "RENAME");
   rs->menu.line = 9;

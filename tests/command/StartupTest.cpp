@@ -34,7 +34,8 @@ class StartupTest : public test::CommandTest {
   void writeDefaults(const Defaults& d) {
     std::filesystem::create_directories(defaultsPath().parent_path());
     const auto b = encodeDefaults(d);
-    std::ofstream(defaultsPath(), std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+    std::ofstream(defaultsPath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), b.size());
   }
   ProgramStop run() {
     try {
@@ -71,8 +72,9 @@ TEST_F(StartupTest, WithoutDefaultsAsksForTheMonitorAndWritesTheFile) {
   EXPECT_TRUE(said(" PRESS \"C\" FOR COLOR MONITOR, ANY OTHER KEY FOR MONOCHROME:"));
   EXPECT_TRUE(said(" This program is designed to interpret well discharge test data  "));
   EXPECT_TRUE(said("   * Neuman (1975) part pen. unconfined anisotropic"));
-  EXPECT_TRUE(said(" IF YOU WANT DATA FILES TO DEFAULT TO ANOTHER DRIVE,\n"
-                   " ENTER DRIVE LETTER (A-D), OTHERWISE, JUST PRESS <RETURN>"));
+  EXPECT_TRUE(
+      said(" IF YOU WANT DATA FILES TO DEFAULT TO ANOTHER DRIVE,\n"
+           " ENTER DRIVE LETTER (A-D), OTHERWISE, JUST PRESS <RETURN>"));
   EXPECT_TRUE(said(" For your convenience, we will now OPEN file KELDAR.VLD ..."));
   EXPECT_TRUE(said(" PRESS ANY KEY TO CONTINUE..."));
   EXPECT_TRUE(said(" COMMAND?E\n \"\aE         \" IS INVALID"));
@@ -115,9 +117,11 @@ TEST_F(StartupTest, FoundDefaultsAreShownAndKept) {
   writeDefaults(d);
   mem->type("k");
   run();
-  EXPECT_TRUE(saidWrapped(" Defaults found on main hard disk in " + defaultsPath().string() + " :"));
-  EXPECT_TRUE(said(" :\n COLOR: Y SCREEN: 3 PLOTTER:12\n"
-                   " PRESS \"?\" TO IGNORE DEFAULTS, ANY OTHER KEY TO KEEP:"));
+  EXPECT_TRUE(
+      saidWrapped(" Defaults found on main hard disk in " + defaultsPath().string() + " :"));
+  EXPECT_TRUE(
+      said(" :\n COLOR: Y SCREEN: 3 PLOTTER:12\n"
+           " PRESS \"?\" TO IGNORE DEFAULTS, ANY OTHER KEY TO KEEP:"));
   EXPECT_FALSE(said("FOR COLOR MONITOR"));
   EXPECT_TRUE(rs->defaults.defaultsLoaded);
   EXPECT_EQ(rs->defaults.plotterType, 12);

@@ -63,7 +63,8 @@ TEST(ChafaSymbols, ThinLinesSurviveTheReduction) {
     EXPECT_EQ(cells[static_cast<std::size_t>(12 * 80 + c)].utf8, braille(0x04 | 0x20)) << c;
     EXPECT_EQ(cells[static_cast<std::size_t>(12 * 80 + c)].fg, 14) << c;
   }
-  for (int r : {0, 11, 13, 24}) EXPECT_EQ(cells[static_cast<std::size_t>(r * 80 + 40)].utf8, " ") << r;
+  for (int r : {0, 11, 13, 24})
+    EXPECT_EQ(cells[static_cast<std::size_t>(r * 80 + 40)].utf8, " ") << r;
 }
 
 struct Terminal {
@@ -111,7 +112,8 @@ TEST(TerminalGraphicsChoice, SixelsFromTheDeviceAttributes) {
       {"no answer", "", false},
       {"cut short", "\x1b[?63;1;2;4", false},
   };
-  for (const Answer& a : answers) EXPECT_EQ(deviceAttributesListSixels(a.reply), a.sixels) << a.terminal;
+  for (const Answer& a : answers)
+    EXPECT_EQ(deviceAttributesListSixels(a.reply), a.sixels) << a.terminal;
 }
 
 TEST(ChafaImage, EachProtocolHasItsSequence) {

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <random>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "console/FileSystem.h"
@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 class FileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("veldo-fs-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() /
+           ("veldo-fs-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "a" / "Data");
     fs::create_directories(root / "work");
@@ -239,7 +240,8 @@ TEST(Printer, JobsGoToTheSpoolerWithoutAShell) {
 TEST(Shell, InterpreterChoice) {
   using V = std::vector<std::string>;
   // A DOS interpreter named in COMSPEC is not taken on this system.
-  EXPECT_EQ(FileSystem(FileSystem::mapEnvironment({{"COMSPEC", "C:\\COMMAND.COM"}, {"SHELL", "/bin/bash"}}))
+  EXPECT_EQ(FileSystem(FileSystem::mapEnvironment(
+                           {{"COMSPEC", "C:\\COMMAND.COM"}, {"SHELL", "/bin/bash"}}))
                 .shellCommand("DIR"),
             (V{"/bin/bash", "-c", "DIR"}));
   EXPECT_EQ(FileSystem(FileSystem::mapEnvironment({{"SHELL", "/bin/bash"}})).shellCommand("ls -l "),
@@ -253,9 +255,12 @@ TEST(Shell, InterpreterChoice) {
 
 TEST(Shell, OutputCollectedWithoutATerminal) {
   std::string out;
-  EXPECT_EQ(FileSystem::runProgramCollecting({"/bin/sh", "-c", "echo one; echo two >&2; cat; exit 4"}, out), 4);
+  EXPECT_EQ(FileSystem::runProgramCollecting(
+                {"/bin/sh", "-c", "echo one; echo two >&2; cat; exit 4"}, out),
+            4);
   EXPECT_EQ(out, "one\ntwo\n");  // standard error too; the input is empty
-  EXPECT_EQ(FileSystem::runProgramCollecting({"/bin/sh", "-c", "yes | head -c 100000"}, out, 10), 0);
+  EXPECT_EQ(FileSystem::runProgramCollecting({"/bin/sh", "-c", "yes | head -c 100000"}, out, 10),
+            0);
   EXPECT_EQ(out, "y\ny\ny\ny\ny\n");  // the first 10 bytes, the rest read and dropped
   EXPECT_EQ(FileSystem::runProgramCollecting({"/no/such/program"}, out), -1);
 }

@@ -61,8 +61,9 @@ TEST_F(GridTest, WritingPastTheLastColumnWrapsAndTheBottomRowScrolls) {
 }
 
 TEST_F(GridTest, FillRectScrollsUpAndDownWithinTheRectangle) {
-  for (int r = 0; r < 6; ++r) con->writeText(r, 0, std::string(1, static_cast<char>('0' + r)) + "XYZ");
-  con->fillRect(1, 1, 2, 4, 2, 0x1F);  // rows 1..4, columns 1..2, up by 2
+  for (int r = 0; r < 6; ++r)
+    con->writeText(r, 0, std::string(1, static_cast<char>('0' + r)) + "XYZ");
+  con->fillRect(1, 1, 2, 4, 2, 0x1F);         // rows 1..4, columns 1..2, up by 2
   EXPECT_EQ(con->readText(1, 0, 4), "1XYZ");  // row 1 received row 3's cells
   EXPECT_EQ(con->readText(1, 1, 2), "XY");
   EXPECT_EQ(con->readText(3, 0, 4), "3  Z");
@@ -70,7 +71,8 @@ TEST_F(GridTest, FillRectScrollsUpAndDownWithinTheRectangle) {
   EXPECT_EQ(con->grid().cells[3][0].attr, 0x07);
   EXPECT_EQ(con->readText(5, 0, 4), "5XYZ");
 
-  for (int r = 0; r < 6; ++r) con->writeText(r, 0, std::string(1, static_cast<char>('a' + r)) + "pqr");
+  for (int r = 0; r < 6; ++r)
+    con->writeText(r, 0, std::string(1, static_cast<char>('a' + r)) + "pqr");
   con->fillRect(0, 1, 3, 4, -1, 0x70);  // down by 1
   EXPECT_EQ(con->readText(1, 0, 4), "    ");
   EXPECT_EQ(con->grid().cells[1][0].attr, 0x70);

@@ -14,10 +14,10 @@ TEST(KeyNames, CharactersAndNamesGiveThePcCodes) {
     key::Code code;
   };
   const Case cases[] = {
-      {"Esc", 0x011B},  {"Enter", 0x1C0D}, {"F1", 0x3B00},    {"F10", 0x4400},
-      {"Up", 0x4800},   {"pgdn", 0x5100},  {"Del", 0x5300},   {"Ctrl-K", 0x250B},
+      {"Esc", 0x011B},    {"Enter", 0x1C0D}, {"F1", 0x3B00},    {"F10", 0x4400},
+      {"Up", 0x4800},     {"pgdn", 0x5100},  {"Del", 0x5300},   {"Ctrl-K", 0x250B},
       {"ctrl-c", 0x2E03}, {"Alt-W", 0x1100}, {"ALT-S", 0x1F00}, {"Backspace", 0x0E08},
-      {"Tab", 0x0F09},  {"Home", 0x4700},  {"Ins", 0x5200},
+      {"Tab", 0x0F09},    {"Home", 0x4700},  {"Ins", 0x5200},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(keyByName(c.name).has_value()) << c.name;

@@ -14,8 +14,8 @@ namespace {
 TEST(ScriptKeys, Notation) {
   const auto keys = ScriptBackend::parseKeys("ab\n{Esc}{F3}{up}{Ctrl-K}{Alt-W}{{}{PgDn}\r\n{Tab}");
   const std::vector<key::Code> expected = {
-      keyForChar('a'), keyForChar('b'), key::Enter,      key::Esc,  key::F3,
-      key::Up,         key::ctrl('K'),  key::alt('W'),   keyForChar('{'), keyForChar('}'),
+      keyForChar('a'), keyForChar('b'), key::Enter,    key::Esc,        key::F3,
+      key::Up,         key::ctrl('K'),  key::alt('W'), keyForChar('{'), keyForChar('}'),
       key::PgDn,       key::Enter,      key::Tab};
   EXPECT_EQ(keys, expected);
 }
@@ -86,7 +86,8 @@ TEST_F(ScriptRun, ScreensAreDumpedAtEveryWait) {
   const std::string s = out.str();
   EXPECT_NE(s.find("HELLO\n+--- screen 1, cursor 3,7 ---\n"), std::string::npos) << s;
   EXPECT_NE(s.find("\n|  HELLO" + std::string(73, ' ') + "|\n"), std::string::npos);
-  EXPECT_NE(s.find("\n|\u2554\u2550\u2550\u2557" + std::string(76, ' ') + "|\n"), std::string::npos);
+  EXPECT_NE(s.find("\n|\u2554\u2550\u2550\u2557" + std::string(76, ' ') + "|\n"),
+            std::string::npos);
   EXPECT_NE(s.find("\n+" + std::string(80, '-') + "+\n"), std::string::npos);
 }
 

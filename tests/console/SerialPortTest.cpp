@@ -28,7 +28,9 @@ std::string plotter(int master, const std::string& answer) {
   std::string asked;
   char c;
   while (asked.size() < 3) {
-    struct pollfd p {master, POLLIN, 0};
+    struct pollfd p {
+      master, POLLIN, 0
+    };
     if (poll(&p, 1, 3000) <= 0 || read(master, &c, 1) != 1) break;
     asked.push_back(c);
   }

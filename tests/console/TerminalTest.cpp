@@ -32,7 +32,7 @@ bool terminalRowsBlankFrom(int first);
 struct Child {
   pid_t pid = -1;
   int master = -1;
-  int results = -1;  // what the child reports
+  int results = -1;    // what the child reports
   std::string screen;  // everything it wrote to the terminal
 };
 
@@ -62,7 +62,9 @@ void drain(Child& c, int millis) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
   char buf[4096];
   while (std::chrono::steady_clock::now() < end) {
-    struct pollfd p {c.master, POLLIN, 0};
+    struct pollfd p {
+      c.master, POLLIN, 0
+    };
     if (poll(&p, 1, 20) > 0) {
       const ssize_t n = read(c.master, buf, sizeof buf);
       if (n <= 0) break;
@@ -91,7 +93,8 @@ int finish(Child& c, std::string& reported) {
   }
   char buf[4096];
   ssize_t n;
-  while ((n = read(c.results, buf, sizeof buf)) > 0) reported.append(buf, static_cast<std::size_t>(n));
+  while ((n = read(c.results, buf, sizeof buf)) > 0)
+    reported.append(buf, static_cast<std::size_t>(n));
   close(c.results);
   return status;
 }
@@ -102,12 +105,12 @@ void report(int fd, const std::string& s) {
 }
 
 TEST(TerminalBackend, TerminalKeysBecomePcKeys) {
-  const std::vector<std::string> sent = {"a",       "\x1bOP",  "\x1b[A", "\x1b[6~", "\x1b[3~",
-                                         "\x1b[1;5C", "\x03",  "\x0b",   "\x1bw",   "\x7f",
-                                         "\r",      "\t",      "\x1b[15~", "\x1b"};
+  const std::vector<std::string> sent = {"a",         "\x1bOP", "\x1b[A",   "\x1b[6~", "\x1b[3~",
+                                         "\x1b[1;5C", "\x03",   "\x0b",     "\x1bw",   "\x7f",
+                                         "\r",        "\t",     "\x1b[15~", "\x1b"};
   const std::vector<key::Code> expected = {
-      keyForChar('a'), key::F1,        key::Up,        key::PgDn,      key::Del,
-      key::Right,      key::ctrl('C'), key::ctrl('K'), key::alt('W'),  key::Backspace,
+      keyForChar('a'), key::F1,        key::Up,        key::PgDn,     key::Del,
+      key::Right,      key::ctrl('C'), key::ctrl('K'), key::alt('W'), key::Backspace,
       key::Enter,      key::Tab,       key::F5,        key::Esc};
   Child c = startOnPty(30, 100, [&](int out) {
     Console con(makeTerminalBackend());
@@ -209,7 +212,8 @@ TEST(TerminalBackend, AProgramRunsOnTheTerminalInItsNormalState) {
     Console con(makeTerminalBackend());
     con.writeText(0, 0, "BEFORE");
     con.flush();
-    const int status = con.runProgram({"/bin/sh", "-c", "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon"});
+    const int status =
+        con.runProgram({"/bin/sh", "-c", "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon"});
     report(out, "status " + std::to_string(status) + ";");
     con.writeText(1, 0, "AFTER");
     con.waitKey();
@@ -240,9 +244,11 @@ TEST(TerminalBackend, AHandedOverTerminalTalksLineByLine) {
     con.terminalWrite("PROMPT=>\r\n");
     std::string line;
     const bool got = con.terminalReadLine(line);
-    const int status = con.runProgram({"/bin/sh", "-c", "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon"});
+    const int status =
+        con.runProgram({"/bin/sh", "-c", "stty -a | tr ' ' '\\n' | grep -x -e icanon -e -icanon"});
     con.reclaimTerminal();
-    report(out, std::string(got ? "line " : "none ") + line + "; status " + std::to_string(status) + ";");
+    report(out, std::string(got ? "line " : "none ") + line + "; status " + std::to_string(status) +
+                    ";");
     con.writeText(1, 0, "AFTER");
     con.waitKey();
     report(out, "key");
@@ -256,7 +262,7 @@ TEST(TerminalBackend, AHandedOverTerminalTalksLineByLine) {
   EXPECT_EQ(got, "line ls -l; status 0;key");
   const auto mode = c.screen.find("icanon");
   ASSERT_NE(mode, std::string::npos);
-  EXPECT_NE(c.screen[mode - 1], '-');  // cooked, as a shell expects it
+  EXPECT_NE(c.screen[mode - 1], '-');                           // cooked, as a shell expects it
   EXPECT_NE(c.screen.find("BEFORE", mode), std::string::npos);  // the grid came back
   close(c.master);
 }

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "support/TestHome.h"
 #include "console/FileSystem.h"
+#include "support/TestHome.h"
 
 namespace veldo::test {
 namespace {

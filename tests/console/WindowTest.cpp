@@ -83,8 +83,10 @@ TEST_F(WindowTest, DefaultQuestionAnswers) {
     int beeps;
   };
   const Case cases[] = {
-      {key::Enter, true, true, 0},      {key::Enter, false, false, 0},
-      {keyForChar('y'), false, true, 0}, {keyForChar('N'), true, false, 0},
+      {key::Enter, true, true, 0},
+      {key::Enter, false, false, 0},
+      {keyForChar('y'), false, true, 0},
+      {keyForChar('N'), true, false, 0},
   };
   for (const Case& c : cases) {
     mem->sounds.clear();
@@ -106,7 +108,7 @@ TEST_F(WindowTest, MultiLineGeometry) {
     int firstTextRow;
   };
   const Case cases[] = {
-      {"AAAA;BBBB              BB", {27, 10, 50, 15}, 12},  // one ";": rows 10..15
+      {"AAAA;BBBB              BB", {27, 10, 50, 15}, 12},      // one ";": rows 10..15
       {"AAAA;BBBB;CCCC              CC", {27, 9, 50, 15}, 11},  // two ";": rows 9..15
   };
   for (const Case& c : cases) {
@@ -267,9 +269,11 @@ std::string checkClose(const TextGrid& now, const TextGrid& after, const OpenWin
       const bool inside = r >= w.top && r <= w.bottom && c >= w.left && c <= w.right;
       const Cell want = inside ? w.before.cells[r][c] : now.cells[r][c];
       if (!(after.cells[r][c] == want))
-        return "cell " + std::to_string(r) + "," + std::to_string(c) + (inside ? " inside" : " outside");
+        return "cell " + std::to_string(r) + "," + std::to_string(c) +
+               (inside ? " inside" : " outside");
     }
-  if (after.cursorRow != w.before.cursorRow || after.cursorCol != w.before.cursorCol) return "cursor";
+  if (after.cursorRow != w.before.cursorRow || after.cursorCol != w.before.cursorCol)
+    return "cursor";
   return "";
 }
 
@@ -299,19 +303,24 @@ TEST_F(WindowTest, RandomScreenWorkAndNestedWindowsRestoreExactly) {
           con->fillRect(rnd(-5, 85), rnd(-5, 30), rnd(-5, 85), rnd(-5, 30), rnd(-30, 30),
                         static_cast<Attr>(rnd(0, 255)));
           break;
-        case 2: con->paintAttributes(rnd(-2, 26), rnd(-5, 85), rnd(-5, 100), 0x1F); break;
+        case 2:
+          con->paintAttributes(rnd(-2, 26), rnd(-5, 85), rnd(-5, 100), 0x1F);
+          break;
         case 3: {
           const TextGrid before = con->grid();
           int slot = -1;
           Attr attr = static_cast<Attr>(rnd(0, 8));
           const int l = rnd(-2, 79), t = rnd(-2, 24), r = l + rnd(0, 30), b = t + rnd(0, 10);
-          if (con->openWindow(l, t, r, b, slot, attr) == 0) open.push_back({slot, l, t, r, b, before});
+          if (con->openWindow(l, t, r, b, slot, attr) == 0)
+            open.push_back({slot, l, t, r, b, before});
           break;
         }
         case 4:
           if (!open.empty()) closeLast(open);
           break;
-        default: con->drawFrame(rnd(-2, 81), rnd(-2, 26), rnd(-2, 81), rnd(-2, 26)); break;
+        default:
+          con->drawFrame(rnd(-2, 81), rnd(-2, 26), rnd(-2, 81), rnd(-2, 26));
+          break;
       }
     }
     while (!open.empty()) closeLast(open);

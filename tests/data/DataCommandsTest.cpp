@@ -6,14 +6,14 @@
 
 #include <fstream>
 
+#include "../support/Deadline.h"
+#include "FileFixture.h"
 #include "command/CommandLine.h"
 #include "command/CommandLoop.h"
 #include "command/CommandRegistry.h"
 #include "command/DataCommands.h"
 #include "command/RunState.h"
 #include "data/DataSetOps.h"
-#include "../support/Deadline.h"
-#include "FileFixture.h"
 
 namespace veldo::test {
 namespace {
@@ -29,11 +29,11 @@ class DataCommandsTest : public ::testing::Test {
     auto m = std::make_unique<MemoryBackend>();
     keys = m.get();
     con = std::make_unique<Console>(
-        std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                          {{"VELDO_DRIVE_A", (dir / "a").string()},
-                           {"VELDO_SHARE_DIR", (dir / "share").string()},
-                           {"XDG_DATA_HOME", (dir / "home").string()},
-                           {"HOME", (dir / "home").string()}})));
+        std::move(m), std::make_unique<FileSystem>(
+                          FileSystem::mapEnvironment({{"VELDO_DRIVE_A", (dir / "a").string()},
+                                                      {"VELDO_SHARE_DIR", (dir / "share").string()},
+                                                      {"XDG_DATA_HOME", (dir / "home").string()},
+                                                      {"HOME", (dir / "home").string()}})));
     rs = std::make_unique<RunState>(*con);
     UNQ10(std::span<FixedText<10>>(rs->commandWords.data(), kCommandWordCount));
     rs->flags.menuMode = false;
@@ -240,10 +240,11 @@ TEST_F(DataCommandsTest, SpecialFilesAreRefusedAtOnce) {
       {"OPEN A:NULL.VLD\n", "CANNOT OPEN FILE \"A:NULL.VLD"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(test::runWithin(1.0, [&] {
-                run(c.typed);
-                return said(c.refusal);
-              }),
+    EXPECT_EQ(test::runWithin(1.0,
+                              [&] {
+                                run(c.typed);
+                                return said(c.refusal);
+                              }),
               test::Outcome::Passed)
         << c.typed;
   }
@@ -349,8 +350,8 @@ namespace {
 // results current, S2 with none.
 struct FlagCase {
   const char* typed;
-  key::Code thenKey;  // a key after the line (0: none)
-  bool resultsAfter;  // modelComputed, resolutionValid and equivalenceValid
+  key::Code thenKey;         // a key after the line (0: none)
+  bool resultsAfter;         // modelComputed, resolutionValid and equivalenceValid
   int storedEquivRequested;  // byte 478 of part 2 of S1 afterwards (-1: not looked at)
 };
 
@@ -379,8 +380,8 @@ TEST_P(CommandFlagsTest, ResultFlags) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandFlagsTest,
     ::testing::Values(FlagCase{"GET S1\n", 0, true, -1}, FlagCase{"GET S2\n", 0, false, -1},
-                      FlagCase{"GET NOSUCH\n", 0, false, -1},
-                      FlagCase{"NEXT IS 1\n", 0, true, -1}, FlagCase{"NEXT IS 2\n", 0, false, -1},
+                      FlagCase{"GET NOSUCH\n", 0, false, -1}, FlagCase{"NEXT IS 1\n", 0, true, -1},
+                      FlagCase{"NEXT IS 2\n", 0, false, -1},
                       FlagCase{"NEXT IS 9\n\n", 0, true, -1},  // "NOT AVAILABLE": nothing fetched
                       FlagCase{"SAVE\n", 0, true, -1}, FlagCase{"REPLACE\n", 0, true, -1},
                       FlagCase{"SUBMIT\n", 0, true, 0},

@@ -3,8 +3,8 @@
 
 #include <random>
 
-#include "data/DataSetRecords.h"
 #include "FileFixture.h"
+#include "data/DataSetRecords.h"
 
 namespace veldo::test {
 namespace {
@@ -47,7 +47,9 @@ class DataSetFileFuzzTest : public FileFixture {
       }
       case 3: {  // the counts and lengths of a data set's records
         int k = 1 + static_cast<int>(pick(6));
-        auto at = [&](long rec, int off) { return static_cast<std::size_t>((rec - 1) * 512 + off); };
+        auto at = [&](long rec, int off) {
+          return static_cast<std::size_t>((rec - 1) * 512 + off);
+        };
         const std::array<std::size_t, 5> fields{at(part1Record(k), 498), at(part1Record(k), 508),
                                                 at(part2Record(k), 80), at(part4Record(k), 480),
                                                 at(part4Record(k), 482)};
@@ -68,7 +70,8 @@ class DataSetFileFuzzTest : public FileFixture {
         int n = 1 + static_cast<int>(pick(4));
         for (int i = 0; i < n; ++i) {
           std::size_t from = pick(b.size() / 512) * 512, to = pick(b.size() / 512) * 512;
-          std::copy_n(base.begin() + static_cast<long>(from), 512, b.begin() + static_cast<long>(to));
+          std::copy_n(base.begin() + static_cast<long>(from), 512,
+                      b.begin() + static_cast<long>(to));
         }
         break;
       }

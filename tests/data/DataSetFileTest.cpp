@@ -7,8 +7,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "data/DataSetRecords.h"
 #include "FileFixture.h"
+#include "data/DataSetRecords.h"
 
 namespace veldo::test {
 namespace {
@@ -16,7 +16,8 @@ namespace {
 std::vector<unsigned char> recordOf(const std::vector<unsigned char>& bytes, long n) {
   auto at = static_cast<std::size_t>((n - 1) * kRecordSize);
   if (bytes.size() < at + kRecordSize) return {};
-  return {bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + kRecordSize};
+  return {bytes.begin() + static_cast<long>(at),
+          bytes.begin() + static_cast<long>(at) + kRecordSize};
 }
 std::string textOf(const std::vector<unsigned char>& rec, int at, int n) {
   return std::string(reinterpret_cast<const char*>(rec.data()) + at, static_cast<std::size_t>(n));
@@ -145,11 +146,17 @@ TEST_F(DataSetFileTest, GetRefusesAPlateBeyondItsLimits) {
     bool kept;
   } cases[] = {
       {"NONERGT", [](PlotPlate& p) { p.borderRight = 1.0e20f; }, false},
-      {"INFSPACE", [](PlotPlate& p) { p.borderSpacing = std::numeric_limits<float>::infinity(); }, false},
+      {"INFSPACE", [](PlotPlate& p) { p.borderSpacing = std::numeric_limits<float>::infinity(); },
+       false},
       {"NANTOP", [](PlotPlate& p) { p.modelTop = std::numeric_limits<float>::quiet_NaN(); }, false},
       {"LINES", [](PlotPlate& p) { p.borderLines = 10; }, false},
       {"BIGTITLE", [](PlotPlate& p) { p.titleBlockSize = 0.6f; }, false},
-      {"LARGE", [](PlotPlate& p) { p.borderRight = 100.0f; p.borderSpacing = 1.0f; }, true},
+      {"LARGE",
+       [](PlotPlate& p) {
+         p.borderRight = 100.0f;
+         p.borderSpacing = 1.0f;
+       },
+       true},
   };
   for (const Case& c : cases) {
     ds = makeDefaultDataSet();
@@ -172,7 +179,8 @@ TEST_F(DataSetFileTest, GetRefusesAPlateBeyondItsLimits) {
       EXPECT_FLOAT_EQ(ds.plate.borderSpacing, 0.01f);
       EXPECT_FLOAT_EQ(ds.plate.modelTop, 7.0f);
       EXPECT_EQ(ds.plate.borderLines, 5);
-      EXPECT_TRUE(said(" PLATE OF " + std::string(c.name) + " IS BEYOND ITS LIMITS -- BUILT-IN PLATE LAYOUT USED"));
+      EXPECT_TRUE(said(" PLATE OF " + std::string(c.name) +
+                       " IS BEYOND ITS LIMITS -- BUILT-IN PLATE LAYOUT USED"));
     }
   }
 }
@@ -484,12 +492,12 @@ TEST_F(DataSetFileTest, ReadsAFileWrittenByAnotherProgram) {
   put(1, 0, "VEL2OTHER.VLD       ", 20);
   for (long r = 2; r <= 61; ++r) put(r, 0, "NONE    VEL2", 12);
   put(2, 0, "FOREIGN \0\0\0\0", 12);  // a stored part 1 has no tag
-  b[512 + 9] = 1;  // modelComputed, any non-zero byte
+  b[512 + 9] = 1;                     // modelComputed, any non-zero byte
   put(2, 10, "FCON", 4);
   f32(2, 14, 25.0f);
-  f32(2, 18, 1.5f);                  // obsTime(1)
-  f32(2, 18 + 4, 3.0f);              // obsTime(2)
-  f32(2, 258, 0.25f);                // obsDrawdown(1)
+  f32(2, 18, 1.5f);      // obsTime(1)
+  f32(2, 18 + 4, 3.0f);  // obsTime(2)
+  f32(2, 258, 0.25f);    // obsDrawdown(1)
   f32(2, 262, 0.5f);
   i16(2, 498, 2);
   f32(2, 500, 0.1f);
@@ -500,16 +508,16 @@ TEST_F(DataSetFileTest, ReadsAFileWrittenByAnotherProgram) {
   i16(3, 80, 2);
   b[2 * 512 + 83] = 255;  // paramFixed(2)
   put(3, 102, "Another program               ", 30);
-  f32(4, 0, 500.0f);     // testRate
-  f32(4, 8, 12.0f);      // aquiferThickness
+  f32(4, 0, 500.0f);  // testRate
+  f32(4, 8, 12.0f);   // aquiferThickness
   put(4, 20, "Gravel                        ", 30);
   const std::int16_t units[9] = {2, 1, 1, 4, 1, 1, 1, 1, 4};
-  put(4, 86, units, sizeof units);   // after 5 reals, 30 characters, 3 resolution, 6 screens
-  put(4, 246, "PW-01", 5);           // the last field with 2 parameters
+  put(4, 86, units, sizeof units);  // after 5 reals, 30 characters, 3 resolution, 6 screens
+  put(4, 246, "PW-01", 5);          // the last field with 2 parameters
   i16(62, 480, 0);
-  f32(62, 496, 0.5f);                // xStart
-  f32(2, 504, 7.5f);                 // the reserved real of part 1
-  b[3 * 512 + 179] = 0x33;           // the reserved byte of part 3 (2 parameters)
+  f32(62, 496, 0.5f);       // xStart
+  f32(2, 504, 7.5f);        // the reserved real of part 1
+  b[3 * 512 + 179] = 0x33;  // the reserved byte of part 3 (2 parameters)
   writeBytes(hostPath("OTHER.VLD"), b);
   open("OTHER");
   ASSERT_TRUE(file.fileOpen);
@@ -580,14 +588,14 @@ TEST_P(DamagedFileTest, IsReportedAndLeftAsItWas) {
   EXPECT_EQ(fileBytes(hostPath("DMG.VLD")), bytes) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamagedFileTest,
-    ::testing::Values(DamageCase{"shorter than a header", 100, false},
-                      DamageCase{"header only", 512, false},
-                      DamageCase{"directory cut short", 20 * 512 + 7, false},
-                      DamageCase{"part 4 of the data set cut", 61 * 512 + 300, false},
-                      DamageCase{"a name past the end of the file", 0, true},
-                      DamageCase{"garbage bytes", 0, false, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFileTest,
+                         ::testing::Values(DamageCase{"shorter than a header", 100, false},
+                                           DamageCase{"header only", 512, false},
+                                           DamageCase{"directory cut short", 20 * 512 + 7, false},
+                                           DamageCase{"part 4 of the data set cut", 61 * 512 + 300,
+                                                      false},
+                                           DamageCase{"a name past the end of the file", 0, true},
+                                           DamageCase{"garbage bytes", 0, false, true}));
 
 struct FlextCase {
   const char* typed;
@@ -608,12 +616,13 @@ TEST_P(FlextTest, CompletesOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlextTest,
     ::testing::Values(FlextCase{"ABC", ' ', "ABC.VLD"}, FlextCase{"ABC", 'B', "B:ABC.VLD"},
-                      FlextCase{"A:ABC", 'B', "A:ABC.VLD"}, FlextCase{"MY FILE", ' ', "MY-FILE.VLD"},
-                      FlextCase{"ABCDEFGHIJKLM", ' ', ""}, FlextCase{"X.DAT", ' ', "X.DAT"},
+                      FlextCase{"A:ABC", 'B', "A:ABC.VLD"},
+                      FlextCase{"MY FILE", ' ', "MY-FILE.VLD"}, FlextCase{"ABCDEFGHIJKLM", ' ', ""},
+                      FlextCase{"X.DAT", ' ', "X.DAT"},
                       FlextCase{"ABCDEFGHIJKL", ' ', "ABCDEFGHIJKL.VLD"},
                       // A drive would push the name past its 16 characters: refused, not cut.
-                      FlextCase{"ABCDEFGHIJKL", 'B', ""},
-                      FlextCase{"C:ABCDEFGHIJKLMN", ' ', ""}, FlextCase{"", 'B', ""},
+                      FlextCase{"ABCDEFGHIJKL", 'B', ""}, FlextCase{"C:ABCDEFGHIJKLMN", ' ', ""},
+                      FlextCase{"", 'B', ""},
                       // Completed names complete to themselves (a chain name, a name
                       // from the file dialog), up to their 16 characters.
                       FlextCase{"ABCDEFGHIJ.VLD", ' ', "ABCDEFGHIJ.VLD"},

@@ -41,7 +41,8 @@ class WithConsole : public ::testing::Test {
       for (int r = 0; r < kRows; ++r) {
         std::string row;
         for (auto& c : g.cells[r]) row += static_cast<char>(c.ch);
-        for (const char* m : {"TOP OF PUMPING", "BOTTOM OF PUMPING", "TOP OF OBSERV.", "BOTTOM OF OBSERV."})
+        for (const char* m :
+             {"TOP OF PUMPING", "BOTTOM OF PUMPING", "TOP OF OBSERV.", "BOTTOM OF OBSERV."})
           if (row.find(m) != std::string::npos) messages.push_back(m);
       }
       keys->press(key::Enter);

@@ -47,7 +47,8 @@ std::vector<Case> sampleDataSets() {
     Record rec{};
     const auto at = static_cast<std::size_t>(n - 1) * kRecordBytes;
     if (at + kRecordBytes <= bytes.size())
-      for (std::size_t i = 0; i < kRecordBytes; ++i) rec[i] = static_cast<unsigned char>(bytes[at + i]);
+      for (std::size_t i = 0; i < kRecordBytes; ++i)
+        rec[i] = static_cast<unsigned char>(bytes[at + i]);
     return rec;
   };
   std::vector<Case> out;
@@ -57,7 +58,8 @@ std::vector<Case> sampleDataSets() {
     decodePart1(record(part1Record(k)), c.ds, c.flags);
     if (c.ds.dataSetName == kEmptySlotName) continue;
     decodePart2(record(part2Record(k)), c.ds, c.flags);
-    decodePart3(record(part3Record(k)), c.ds, std::clamp<int>(c.ds.model.nParams, 0, kMaxModelParams));
+    decodePart3(record(part3Record(k)), c.ds,
+                std::clamp<int>(c.ds.model.nParams, 0, kMaxModelParams));
     decodePart4(record(part4Record(k)), c.ds);
     c.name = "sample " + std::to_string(k);
     out.push_back(c);
@@ -118,10 +120,11 @@ Case unusualDataSet() {
   ds.paramHigh = {kNone, 5, -0.0f, 1.1f};
   for (int i = 0; i < 8; ++i) ds.eqModelError[i] = -static_cast<float>(i) / 9.0f;
   PlotPlate& p = ds.plate;
-  float* plate[] = {&p.borderLeft, &p.borderRight, &p.borderBottom, &p.borderTop, &p.dataLeft,
-                    &p.dataRight, &p.flowBottom, &p.flowTop, &p.dataBottom, &p.dataTop,
-                    &p.modelLeft, &p.modelRight, &p.modelBottom, &p.modelTop,
-                    &p.titleBlockSize, &p.shrinkFactor, &p.borderSpacing};
+  float* plate[] = {&p.borderLeft,   &p.borderRight, &p.borderBottom,   &p.borderTop,
+                    &p.dataLeft,     &p.dataRight,   &p.flowBottom,     &p.flowTop,
+                    &p.dataBottom,   &p.dataTop,     &p.modelLeft,      &p.modelRight,
+                    &p.modelBottom,  &p.modelTop,    &p.titleBlockSize, &p.shrinkFactor,
+                    &p.borderSpacing};
   // Within the limits a plate from a file is held to.
   for (std::size_t i = 0; i < 14; ++i) *plate[i] = 99.99f - 7.1f * static_cast<float>(i);
   p.titleBlockSize = 0.5f;

@@ -107,7 +107,7 @@ TEST_P(PlainTable, IsRead) {
   if (c.rateChanges > 0) {
     EXPECT_EQ(out.testCode[0], 'V') << c.what;
   }
-  EXPECT_TRUE(out.client.blank()) << c.what;       // the description starts blank
+  EXPECT_TRUE(out.client.blank()) << c.what;  // the description starts blank
   // Without a units line the units are those of a new data set, not of the one in memory
   // (feet for the built-in one the table is read over).
   EXPECT_EQ(out.unitDrawdown, 1) << c.what;
@@ -118,10 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlainCase{"blank separated", "1 0.1\n2 0.2\n4 0.35\n", 3, 4, 0.35f, -1},
         PlainCase{"comma separated with titles", "Time,Drawdown\n1,0.1\n2,0.25\n", 2, 2, 0.25f, -1},
-        PlainCase{"tabs, CR LF, comments", "# logger 7\r\n1\t0.1\r\n\r\n3\t0.3\r\n", 2, 3, 0.3f, -1},
+        PlainCase{"tabs, CR LF, comments", "# logger 7\r\n1\t0.1\r\n\r\n3\t0.3\r\n", 2, 3, 0.3f,
+                  -1},
         PlainCase{"flow column", "t s q\n1 0.1 500\n2 0.2 500\n3 0.4 700\n", 3, 3, 0.4f, 1},
-        PlainCase{"header of test values", "name: well7\nrate: 12.5\nradius: 30\n"
-                                           "units: min m cu-m day m m cu-m m day\ndata:\n5 0.5\n",
+        PlainCase{"header of test values",
+                  "name: well7\nrate: 12.5\nradius: 30\n"
+                  "units: min m cu-m day m m cu-m m day\ndata:\n5 0.5\n",
                   1, 5, 0.5f, -1}));
 
 TEST(DataSetText, HeaderValuesOfAPlainTable) {
@@ -197,10 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"format: VELDO-1\naxes: 1 1 nan 1 0 0 1 1 1 1\n", 2, "AN INTEGER EXPECTED"},
         BadCase{"format: VELDO-1\nflow-axis: 1 inf 0 1 1\n", 2, "AN INTEGER EXPECTED"},
         BadCase{"format: VELDO-1\nreserved: 0 nan\n", 2, "THE BYTE MUST BE 0 TO 255"},
-        BadCase{"format: VELDO-1\nplate: 0.1 1e20 0.1 8.9 1.5 14.5 3 5 5 8.5 10 14 5.5 7 0.2 0 0.01\n",
-                2, "BEYOND THE PLATE LIMITS"},
-        BadCase{"format: VELDO-1\nplate: 0.1 14.9 0.1 8.9 1.5 14.5 3 5 5 8.5 10 14 5.5 7 0.2 0 inf\n",
-                2, "BEYOND THE PLATE LIMITS"},
+        BadCase{
+            "format: VELDO-1\nplate: 0.1 1e20 0.1 8.9 1.5 14.5 3 5 5 8.5 10 14 5.5 7 0.2 0 0.01\n",
+            2, "BEYOND THE PLATE LIMITS"},
+        BadCase{
+            "format: VELDO-1\nplate: 0.1 14.9 0.1 8.9 1.5 14.5 3 5 5 8.5 10 14 5.5 7 0.2 0 inf\n",
+            2, "BEYOND THE PLATE LIMITS"},
         BadCase{"format: VELDO-1\nplate-lines: 12\n", 2, "BEYOND THE PLATE LIMITS"}));
 
 }  // namespace

@@ -16,12 +16,12 @@
 #include "console/Console.h"
 #include "console/FileSystem.h"
 #include "console/MemoryBackend.h"
-#include "support/TestWorld.h"
 #include "data/DataSetFileIO.h"
 #include "data/DataSetOps.h"
 #include "dialogs/FileNamePrompt.h"
 #include "dialogs/PurgeDialog.h"
 #include "forms/InputState.h"
+#include "support/TestWorld.h"
 
 namespace veldo::test {
 

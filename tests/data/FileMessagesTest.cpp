@@ -6,8 +6,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "data/DataSetRecords.h"
 #include "FileFixture.h"
+#include "data/DataSetRecords.h"
 
 namespace veldo::test {
 namespace {
@@ -70,12 +70,11 @@ TEST_P(OperationWordTest, SelectsTheOperation) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OperationWordTest,
     ::testing::Values(OperationCase{"G", "GET"}, OperationCase{"GET", "GET"},
-                      OperationCase{"SA", "SAVE"},
-                      OperationCase{"SAVE", "SAVE"}, OperationCase{"SU", "SUBMIT"},
-                      OperationCase{"SUBMIT", "SUBMIT"}, OperationCase{"R", "REPLACE"},
-                      OperationCase{"REPLACE", "REPLACE"}, OperationCase{"S", "INVALID"},
-                      OperationCase{"GOT", "INVALID"}, OperationCase{"SAVES", "INVALID"},
-                      OperationCase{"PURGE", "INVALID"}));
+                      OperationCase{"SA", "SAVE"}, OperationCase{"SAVE", "SAVE"},
+                      OperationCase{"SU", "SUBMIT"}, OperationCase{"SUBMIT", "SUBMIT"},
+                      OperationCase{"R", "REPLACE"}, OperationCase{"REPLACE", "REPLACE"},
+                      OperationCase{"S", "INVALID"}, OperationCase{"GOT", "INVALID"},
+                      OperationCase{"SAVES", "INVALID"}, OperationCase{"PURGE", "INVALID"}));
 
 TEST_F(FileMessagesTest, StoreAndFetchMessages) {
   open("MSG");
@@ -92,9 +91,10 @@ TEST_F(FileMessagesTest, StoreAndFetchMessages) {
   flags.pauseBeforeMenu = false;
   get("NOSUCH");
   EXPECT_TRUE(flags.pauseBeforeMenu);
-  EXPECT_TRUE(wrote(" NOSUCH   NOT FOUND. TRY ONE OF\n"
-                    "  N1       N2       N3       N4       N5      \n"
-                    "  N6       N7       N8       N9       N10     \n"));
+  EXPECT_TRUE(
+      wrote(" NOSUCH   NOT FOUND. TRY ONE OF\n"
+            "  N1       N2       N3       N4       N5      \n"
+            "  N6       N7       N8       N9       N10     \n"));
 }
 
 // A data set named NONE would turn its slot into the empty-slot mark and hide every data

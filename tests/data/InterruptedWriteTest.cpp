@@ -48,7 +48,7 @@ class InterruptedWrite : public FileFixture {
     for (int i = 0; i < 4; ++i) {
       ds = makeDefaultDataSet();
       const std::string name(1, static_cast<char>('A' + i));
-      ds.obsDrawdown[0] = static_cast<float>(i + 1);  // part 1
+      ds.obsDrawdown[0] = static_cast<float>(i + 1);   // part 1
       ds.calcDrawdown[0] = static_cast<float>(i + 1);  // part 2
       ds.testRate = static_cast<float>(i + 1);         // part 3
       ds.flowRate[0] = static_cast<float>(i + 1);      // part 4
@@ -58,7 +58,8 @@ class InterruptedWrite : public FileFixture {
   }
   std::array<Record, 4> slotRecords(int k) {
     std::array<Record, 4> r{};
-    for (int p = 0; p < 3; ++p) file.unit.readRecord(part1Record(k) + p, r[static_cast<std::size_t>(p)]);
+    for (int p = 0; p < 3; ++p)
+      file.unit.readRecord(part1Record(k) + p, r[static_cast<std::size_t>(p)]);
     file.unit.readRecord(part4Record(k), r[3]);
     return r;
   }
@@ -104,7 +105,8 @@ TEST_F(InterruptedWrite, PurgeCutOffAtEveryWriteLeavesATruthfulDirectory) {
       }
     }
     keys->clearKeys();
-    const std::set<std::string> names = reopenAndCheck("cut after " + std::to_string(budget) + " writes");
+    const std::set<std::string> names =
+        reopenAndCheck("cut after " + std::to_string(budget) + " writes");
     const std::set<std::string> before{"A", "B", "C", "D"}, after{"A", "C", "D"};
     EXPECT_TRUE(names == before || names == after) << budget;
     sawBefore = sawBefore || names == before;

@@ -37,9 +37,9 @@ int runCount() {
 // with, the last one reported stored, and whether it was (being) purged since.
 struct History {
   std::set<float> started;
-  float reported = 0;     // 0: never reported stored
-  bool purging = false;   // a purge of it started after its last reported store
-  bool purged = false;    // and was reported done
+  float reported = 0;    // 0: never reported stored
+  bool purging = false;  // a purge of it started after its last reported store
+  bool purged = false;   // and was reported done
 };
 
 class KillTest : public FileFixture {

@@ -27,7 +27,9 @@ std::string fixture(const std::string& name) {
 constexpr std::string_view kTokens = ",;\t \"\n\r0123456789.:-+eE#/()[]";
 
 std::string mutate(std::string t, std::mt19937& rng) {
-  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n == 0 ? 0 : n - 1)(rng); };
+  auto pick = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n == 0 ? 0 : n - 1)(rng);
+  };
   const int edits = 1 + static_cast<int>(pick(4));
   for (int e = 0; e < edits; ++e) {
     switch (pick(6)) {
@@ -61,8 +63,10 @@ std::string mutate(std::string t, std::mt19937& rng) {
 
 TEST(PlainTableFuzz, MutatedFilesNeverLeaveADataSetHalfChanged) {
   std::mt19937 rng(20261226);
-  const char* files[] = {"european.csv", "bom-crlf.csv", "zero-row.csv", "clock.txt", "datetime.csv",
-                         "quoted.csv", "no-title-3.txt", "quoted-decimal-comma.csv", "theis-logger.csv"};
+  const char* files[] = {
+      "european.csv",    "bom-crlf.csv", "zero-row.csv",   "clock.txt",
+      "datetime.csv",    "quoted.csv",   "no-title-3.txt", "quoted-decimal-comma.csv",
+      "theis-logger.csv"};
   const DataSet before = makeDefaultDataSet();
   int read = 0, refused = 0;
   for (const char* name : files) {
@@ -91,7 +95,8 @@ TEST(PlainTableFuzz, MutatedFilesNeverLeaveADataSetHalfChanged) {
       for (int k = 0; k < out.nPoints; ++k) {
         const auto j = static_cast<std::size_t>(k);
         EXPECT_TRUE(out.obsTime[j] > 0 && std::isfinite(out.obsTime[j])) << name << " " << i;
-        EXPECT_TRUE(out.obsDrawdown[j] > 0 && std::isfinite(out.obsDrawdown[j])) << name << " " << i;
+        EXPECT_TRUE(out.obsDrawdown[j] > 0 && std::isfinite(out.obsDrawdown[j]))
+            << name << " " << i;
         if (k > 0) {
           EXPECT_LE(out.obsTime[j - 1], out.obsTime[j]) << name << " " << i;
         }

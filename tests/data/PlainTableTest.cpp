@@ -83,41 +83,92 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Semicolons and decimal commas; two titles the reader does not know, their units
         // in brackets; two lines of the logger before them.
-        FileCase{"european.csv", 5, {0.5f, 0.08f}, {10, 0.42f}, 2, 1, "FCON", 0,
+        FileCase{"european.csv",
+                 5,
+                 {0.5f, 0.08f},
+                 {10, 0.42f},
+                 2,
+                 1,
+                 "FCON",
+                 0,
                  {"2 LINES BEFORE THE TABLE SKIPPED, FROM: Messstelle;B7 Koenigsheide",
                   "TITLES NOT KNOWN: \"Zeit [min]\" TAKEN AS TIME, \"Absenkung [m]\" AS DRAWDOWN",
                   "UNITS NOT GIVEN: FLOW cu m/sec, DISTANCE m, RADIUS m, T cu m/m/sec",
                   "TEST NOT GIVEN: FCON", "PUMPING RATE NOT GIVEN", "RADIUS NOT GIVEN",
                   "MODEL NOT GIVEN: TH35", "STARTING VALUES NOT GIVEN: THE MODEL'S DEFAULTS"}},
         // A byte-order mark and CR LF: the title is known, no row is lost.
-        FileCase{"bom-crlf.csv", 4, {1, 0.10f}, {8, 0.30f}, 1, 1, "FCON", 0,
+        FileCase{"bom-crlf.csv",
+                 4,
+                 {1, 0.10f},
+                 {8, 0.30f},
+                 1,
+                 1,
+                 "FCON",
+                 0,
                  {kNoUnits, kNoTransUnits, "TEST NOT GIVEN: FCON", "PUMPING RATE NOT GIVEN",
                   "RADIUS NOT GIVEN", "MODEL NOT GIVEN: TH35",
                   "STARTING VALUES NOT GIVEN: THE MODEL'S DEFAULTS"}},
-        FileCase{"zero-row.csv", 2, {1, 0.1f}, {2, 0.2f}, 1, 1, "FCON", 0,
-                 {"FIRST ROW AT TIME 0 SKIPPED: NO DRAWDOWN IS OBSERVED AT t = 0", kNoUnits,
-                  kNoTransUnits, "TEST NOT GIVEN: FCON", "PUMPING RATE NOT GIVEN", "RADIUS NOT GIVEN",
-                  "MODEL NOT GIVEN: TH35", "STARTING VALUES NOT GIVEN: THE MODEL'S DEFAULTS"}},
+        FileCase{
+            "zero-row.csv",
+            2,
+            {1, 0.1f},
+            {2, 0.2f},
+            1,
+            1,
+            "FCON",
+            0,
+            {"FIRST ROW AT TIME 0 SKIPPED: NO DRAWDOWN IS OBSERVED AT t = 0", kNoUnits,
+             kNoTransUnits, "TEST NOT GIVEN: FCON", "PUMPING RATE NOT GIVEN", "RADIUS NOT GIVEN",
+             "MODEL NOT GIVEN: TH35", "STARTING VALUES NOT GIVEN: THE MODEL'S DEFAULTS"}},
         // Clock times, tab separated, counted from start: in the data set's minutes.
-        FileCase{"clock.txt", 4, {0.5f, 0.05f}, {4, 0.20f}, 2, 1, "FCON", 0,
+        FileCase{"clock.txt",
+                 4,
+                 {0.5f, 0.05f},
+                 {4, 0.20f},
+                 2,
+                 1,
+                 "FCON",
+                 0,
                  {"TIMES FROM CLOCK TIMES: min SINCE start:", "TEST NOT GIVEN: FCON",
                   "PUMPING RATE NOT GIVEN", "RADIUS NOT GIVEN", "MODEL NOT GIVEN: TH35",
                   "STARTING VALUES NOT GIVEN: THE MODEL'S DEFAULTS"}},
         // A date column and a clock column across midnight; the first row is the start.
-        FileCase{"datetime.csv", 3, {60, 0.41f}, {600, 1.30f}, 1, 3, "FCON", 0,
-                 {"COLUMNS IGNORED: \"Temp (F)\"", "TIMES FROM CLOCK TIMES: sec SINCE THE FIRST ROW",
-                  "FIRST ROW AT TIME 0 SKIPPED: NO DRAWDOWN IS OBSERVED AT t = 0",
-                  "UNITS NOT GIVEN: TIME sec, FLOW cu m/sec, DISTANCE m, RADIUS m, T cu m/m/sec",
-                  "TEST NOT GIVEN: FCON", "PUMPING RATE NOT GIVEN", "RADIUS NOT GIVEN",
-                  "MODEL NOT GIVEN: TH35", "STARTING VALUES NOT GIVEN: THE MODEL'S DEFAULTS"}},
+        FileCase{
+            "datetime.csv",
+            3,
+            {60, 0.41f},
+            {600, 1.30f},
+            1,
+            3,
+            "FCON",
+            0,
+            {"COLUMNS IGNORED: \"Temp (F)\"", "TIMES FROM CLOCK TIMES: sec SINCE THE FIRST ROW",
+             "FIRST ROW AT TIME 0 SKIPPED: NO DRAWDOWN IS OBSERVED AT t = 0",
+             "UNITS NOT GIVEN: TIME sec, FLOW cu m/sec, DISTANCE m, RADIUS m, T cu m/m/sec",
+             "TEST NOT GIVEN: FCON", "PUMPING RATE NOT GIVEN", "RADIUS NOT GIVEN",
+             "MODEL NOT GIVEN: TH35", "STARTING VALUES NOT GIVEN: THE MODEL'S DEFAULTS"}},
         // Quoted fields and a rate column that changes once: a variable-rate test.
-        FileCase{"quoted.csv", 4, {1, 0.10f}, {10, 0.61f}, 2, 1, "VCON", 1,
-                 {"RATE COLUMN: 1 RATE CHANGES",
-                  "UNITS NOT GIVEN: DISTANCE m, RADIUS m, T cu m/m/sec", "TEST NOT GIVEN: VCON",
-                  "RADIUS NOT GIVEN", "MODEL NOT GIVEN: TH35",
-                  "STARTING VALUES NOT GIVEN: THE MODEL'S DEFAULTS"}},
+        FileCase{
+            "quoted.csv",
+            4,
+            {1, 0.10f},
+            {10, 0.61f},
+            2,
+            1,
+            "VCON",
+            1,
+            {"RATE COLUMN: 1 RATE CHANGES", "UNITS NOT GIVEN: DISTANCE m, RADIUS m, T cu m/m/sec",
+             "TEST NOT GIVEN: VCON", "RADIUS NOT GIVEN", "MODEL NOT GIVEN: TH35",
+             "STARTING VALUES NOT GIVEN: THE MODEL'S DEFAULTS"}},
         // 2,000 rows of a logger with its metadata and a temperature column.
-        FileCase{"theis-logger.csv", 60, {0.5f, 0.1988f}, {3000, 1.8088f}, 2, 1, "FCON", 0,
+        FileCase{"theis-logger.csv",
+                 60,
+                 {0.5f, 0.1988f},
+                 {3000, 1.8088f},
+                 2,
+                 1,
+                 "FCON",
+                 0,
                  {"4 LINES BEFORE THE TABLE SKIPPED, FROM: Logger export",
                   "COLUMNS IGNORED: \"Temperature (C)\"", "2000 ROWS READ, 60 KEPT (LOG-SPACED)",
                   "MODEL NOT GIVEN: TH35",
@@ -184,8 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"decimal commas in a later row", "time,drawdown\n1,0.2\n2,0,25\n", 3,
                     "THIS ROW HAS 3 FIELDS, THE FIRST 2 (DECIMAL COMMAS IN A COMMA-SEPARATED "
                     "FILE? USE ; AS THE SEPARATOR)"},
-        BadFileCase{"no drawdown column", "time,level,temp\n1,3.2,11\n", 1,
-                    "NO DRAWDOWN COLUMN AMONG \"TIME\", \"LEVEL\", \"TEMP\": TITLE IT DRAWDOWN (OR S)"},
+        BadFileCase{
+            "no drawdown column", "time,level,temp\n1,3.2,11\n", 1,
+            "NO DRAWDOWN COLUMN AMONG \"TIME\", \"LEVEL\", \"TEMP\": TITLE IT DRAWDOWN (OR S)"},
         BadFileCase{"a unit not known", "time (min),drawdown (psi)\n1,0.2\n", 1,
                     "UNIT \"PSI\" OF COLUMN \"DRAWDOWN (PSI)\" IS NOT KNOWN"},
         BadFileCase{"bracket unit against units:",
@@ -196,15 +248,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"numbers and clock times", "t,s\n1,0.2\n10:00:00,0.3\n", 3,
                     "TIMES MIX NUMBERS AND CLOCK TIMES"},
         BadFileCase{"an open quote", "t,s\n1,\"0.2\n", 2, "A QUOTE IS NOT CLOSED"},
-        BadFileCase{"a zero row after the first", "t,s\n1,0.1\n0,0\n", 3, "TIME AND DRAWDOWN MUST BE POSITIVE"},
-        BadFileCase{"thin: no", "thin: no\n" + rows(61), 63, "61 ROWS: MORE THAN 60 OBSERVATIONS (THIN: NO)"},
+        BadFileCase{"a zero row after the first", "t,s\n1,0.1\n0,0\n", 3,
+                    "TIME AND DRAWDOWN MUST BE POSITIVE"},
+        BadFileCase{"thin: no", "thin: no\n" + rows(61), 63,
+                    "61 ROWS: MORE THAN 60 OBSERVATIONS (THIN: NO)"},
         BadFileCase{"bad start:", "start: soon\nt,s\n10:00,0.1\n", 1,
                     "START: \"SOON\" IS NOT A CLOCK TIME (HH:MM:SS OR YYYY-MM-DD HH:MM:SS)"}));
 
 TEST(PlainTableRead, LoggerMetadataThatLooksLikeKeysIsSkippedAndCounted) {
   DataSet out;
   RunFlags f;
-  TextReadResult r = readText("Instrument: Levelogger\nOffset: 0.000 m\nname: W7\nt s\n1 0.1\n2 0.2\n", out, f);
+  TextReadResult r =
+      readText("Instrument: Levelogger\nOffset: 0.000 m\nname: W7\nt s\n1 0.1\n2 0.2\n", out, f);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(out.dataSetName, "W7");
   ASSERT_FALSE(r.notes.empty());
@@ -221,7 +276,8 @@ TEST(PlainTableRead, ALongScheduleIsThinnedInLogTime) {
   EXPECT_EQ(out.testRate, 101.0f);
   EXPECT_EQ(out.flowTime[0], 2.0f);     // the first change kept
   EXPECT_EQ(out.flowTime[59], 100.0f);  // and the last
-  EXPECT_NE(std::find(r.notes.begin(), r.notes.end(), "99 RATE CHANGES, 60 KEPT (LOG-SPACED)"), r.notes.end());
+  EXPECT_NE(std::find(r.notes.begin(), r.notes.end(), "99 RATE CHANGES, 60 KEPT (LOG-SPACED)"),
+            r.notes.end());
 }
 
 TEST(PlainTableRead, RowsOfOneTimeAreMergedWhenThinned) {
@@ -233,7 +289,9 @@ TEST(PlainTableRead, RowsOfOneTimeAreMergedWhenThinned) {
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(out.nPoints, 60);
   for (int i = 0; i < 60; ++i) EXPECT_FLOAT_EQ(out.obsDrawdown[static_cast<std::size_t>(i)], 0.6f);
-  for (int i = 1; i < 60; ++i) EXPECT_LT(out.obsTime[static_cast<std::size_t>(i - 1)], out.obsTime[static_cast<std::size_t>(i)]);
+  for (int i = 1; i < 60; ++i)
+    EXPECT_LT(out.obsTime[static_cast<std::size_t>(i - 1)],
+              out.obsTime[static_cast<std::size_t>(i)]);
   EXPECT_EQ(r.notes[0], "160 ROWS READ, 60 KEPT (LOG-SPACED)");
   EXPECT_EQ(r.notes[1], "80 ROWS OF A TIME ALREADY READ MERGED INTO IT (MEAN DRAWDOWN)");
 }

@@ -255,19 +255,19 @@ TEST(RecordLayout, Part3FourParameters) {
   // The 17 plate reals in their order: border left, right, bottom, top; data left, right;
   // flow bottom, top; data bottom, top; model left, right, bottom, top; title block size,
   // shrink factor, border spacing.
-  const float plate[17] = {0.1f,  14.9f, 0.2f, 8.9f, 1.5f, 14.5f, 3.0f, 5.0f, 5.25f,
-                           8.5f, 10.0f, 14.0f, 5.5f, 7.0f, 0.3f, 0.75f, 0.01f};
+  const float plate[17] = {0.1f, 14.9f, 0.2f,  8.9f, 1.5f, 14.5f, 3.0f,  5.0f, 5.25f,
+                           8.5f, 10.0f, 14.0f, 5.5f, 7.0f, 0.3f,  0.75f, 0.01f};
   for (int i = 0; i < 17; ++i) EXPECT_EQ(f32At(r, 132 + 4 * i), plate[i]) << i;
   EXPECT_EQ(i16At(r, 200), 5);
   EXPECT_EQ(textAt(r, 202, 4), "10a ");
-  EXPECT_EQ(r[206], 255);   // labelPlate
-  EXPECT_EQ(r[207], 0x5A);  // reserved byte
-  EXPECT_EQ(r[208], 0);     // draftCopy
-  EXPECT_EQ(r[209], 255);   // plotEquivalent
-  EXPECT_EQ(f32At(r, 210), 0.0f);           // eqModel(1,1)
-  EXPECT_EQ(f32At(r, 214), 1.0f);           // eqModel(1,2)
-  EXPECT_EQ(f32At(r, 226), 10.0f);          // eqModel(2,1)
-  EXPECT_EQ(f32At(r, 334), 73.0f);          // eqModel(8,4)
+  EXPECT_EQ(r[206], 255);           // labelPlate
+  EXPECT_EQ(r[207], 0x5A);          // reserved byte
+  EXPECT_EQ(r[208], 0);             // draftCopy
+  EXPECT_EQ(r[209], 255);           // plotEquivalent
+  EXPECT_EQ(f32At(r, 210), 0.0f);   // eqModel(1,1)
+  EXPECT_EQ(f32At(r, 214), 1.0f);   // eqModel(1,2)
+  EXPECT_EQ(f32At(r, 226), 10.0f);  // eqModel(2,1)
+  EXPECT_EQ(f32At(r, 334), 73.0f);  // eqModel(8,4)
   EXPECT_EQ(f32At(r, 338), 0.5f);
   EXPECT_EQ(f32At(r, 354), 50.0f);
   EXPECT_EQ(f32At(r, 366), 53.0f);

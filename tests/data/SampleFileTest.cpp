@@ -1,8 +1,8 @@
 // The sample data set file: what the built KELDAR.VLD holds, and where start-up finds it.
 
+#include "FileFixture.h"
 #include "data/DataSetRecords.h"
 #include "data/SampleFile.h"
-#include "FileFixture.h"
 
 namespace veldo::test {
 namespace {

@@ -139,14 +139,14 @@ TEST(Units, TablesWhole) {
     float factor;
   };
   const Entry entries[] = {
-      {UnitTable::Length, 1, "m   ", 1.0f},       {UnitTable::Length, 2, "cm  ", 0.01f},
-      {UnitTable::Length, 3, "feet", 0.3048f},    {UnitTable::Length, 4, "in  ", 0.0254f},
-      {UnitTable::Time, 1, "sec ", 1.0f},         {UnitTable::Time, 2, "min ", 60.0f},
-      {UnitTable::Time, 3, "hr  ", 3600.0f},      {UnitTable::Time, 4, "day ", 86400.0f},
-      {UnitTable::Area, 1, "sq m", 1.0f},         {UnitTable::Area, 2, "sqcm", 0.0001f},
-      {UnitTable::Area, 3, "sqft", 0.0929f},      {UnitTable::Area, 4, "sqin", 0.00064516f},
-      {UnitTable::Volume, 1, "cu m", 1.0f},       {UnitTable::Volume, 2, "l   ", 0.001f},
-      {UnitTable::Volume, 3, "cuft", 0.028317f},  {UnitTable::Volume, 4, "gal ", 0.0037756f},
+      {UnitTable::Length, 1, "m   ", 1.0f},      {UnitTable::Length, 2, "cm  ", 0.01f},
+      {UnitTable::Length, 3, "feet", 0.3048f},   {UnitTable::Length, 4, "in  ", 0.0254f},
+      {UnitTable::Time, 1, "sec ", 1.0f},        {UnitTable::Time, 2, "min ", 60.0f},
+      {UnitTable::Time, 3, "hr  ", 3600.0f},     {UnitTable::Time, 4, "day ", 86400.0f},
+      {UnitTable::Area, 1, "sq m", 1.0f},        {UnitTable::Area, 2, "sqcm", 0.0001f},
+      {UnitTable::Area, 3, "sqft", 0.0929f},     {UnitTable::Area, 4, "sqin", 0.00064516f},
+      {UnitTable::Volume, 1, "cu m", 1.0f},      {UnitTable::Volume, 2, "l   ", 0.001f},
+      {UnitTable::Volume, 3, "cuft", 0.028317f}, {UnitTable::Volume, 4, "gal ", 0.0037756f},
   };
   for (const Entry& e : entries) {
     EXPECT_EQ(unitName(e.table, e.code), e.name) << e.name;
@@ -224,13 +224,12 @@ TEST_P(ConversionTest, EachValueWithItsFactor) {
 }
 
 constexpr float kQ = 0.001f / 60.0f;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConversionTest,
-    ::testing::Values(ConversionCase{"FCON", kQ, 0.01f, 0.3048f, 1.0f},
-                      ConversionCase{"VCON", kQ, 0.01f, 0.3048f, kQ},
-                      ConversionCase{"DCFN", 0.01f, kQ, 0.0254f, 1.0f},
-                      ConversionCase{"SCPN", 0.01f, 0.01f, 0.3048f, 1.0f},
-                      ConversionCase{"VUFR", kQ, 0.01f, 0.0254f, kQ}));
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionTest,
+                         ::testing::Values(ConversionCase{"FCON", kQ, 0.01f, 0.3048f, 1.0f},
+                                           ConversionCase{"VCON", kQ, 0.01f, 0.3048f, kQ},
+                                           ConversionCase{"DCFN", 0.01f, kQ, 0.0254f, 1.0f},
+                                           ConversionCase{"SCPN", 0.01f, 0.01f, 0.3048f, 1.0f},
+                                           ConversionCase{"VUFR", kQ, 0.01f, 0.0254f, kQ}));
 
 class UnitForm : public ::testing::Test {
  protected:
@@ -268,7 +267,7 @@ TEST_F(UnitForm, ShowsTheChoicesAndEditsTheCodes) {
   EXPECT_EQ(seen, "QUANTITY|sec   min   hr    day |min |per min |or sqft|DISTANCE/DEPTH UNITS:");
   EXPECT_EQ(ds.unitTime, 3);  // min -> sec -> day -> hr
   EXPECT_EQ(ds.unitDrawdown, 2);
-  EXPECT_EQ(ds.unitTransTime, 1);  // day -> sec (wraps right)
+  EXPECT_EQ(ds.unitTransTime, 1);                      // day -> sec (wraps right)
   EXPECT_EQ(console->readText(2, 10, 8), "        ");  // cleared on the way out
 }
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 #include <string>
 
 #include "console/graphics/Surface.h"
@@ -60,9 +60,9 @@ TEST(BitmapFont, DamagedFilesAreRefusedWithAReason) {
     std::ifstream in(dir / "x", std::ios::binary);
     truncated = std::string("\1fcp", 4) + std::string("\x09\0\0\0", 4) + std::string(300, '\x20');
   }
-  for (const Case& c : {Case{"empty", ""}, Case{"text", "not a font at all"},
-                        Case{"header", truncated.empty() ? std::string("\1fcp\xff\xff\xff\x7f", 8)
-                                                         : truncated}}) {
+  for (const Case& c :
+       {Case{"empty", ""}, Case{"text", "not a font at all"},
+        Case{"header", truncated.empty() ? std::string("\1fcp\xff\xff\xff\x7f", 8) : truncated}}) {
     const fs::path p = dir / c.name;
     std::ofstream(p, std::ios::binary) << c.bytes;
     std::string error;
@@ -83,9 +83,12 @@ TEST(PaintTextCell, FillsTheCellAndDrawsTheGlyphInItsColour) {
     for (int x = 0; x < 32; ++x) {
       const bool inCell = x >= 8 && x < 16 && y < 16;
       const int p = s.pixel(x, y);
-      if (!inCell) outside += p != 9;
-      else if (p == 14) ++fg;
-      else if (p == 1) ++bg;
+      if (!inCell)
+        outside += p != 9;
+      else if (p == 14)
+        ++fg;
+      else if (p == 1)
+        ++bg;
     }
   EXPECT_EQ(outside, 0);
   EXPECT_GT(fg, 8);
@@ -117,9 +120,11 @@ TEST(BitmapFont, RandomDamageNeverCrashesTheReader) {
   const fs::path dir = fs::temp_directory_path() / ("veldo-fontfuzz-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path plain = dir / "plain.pcf";
-  ASSERT_EQ(std::system(("gzip -dc '" + real.string() + "' > '" + plain.string() + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("gzip -dc '" + real.string() + "' > '" + plain.string() + "'").c_str()),
+            0);
   std::ifstream in(plain, std::ios::binary);
-  const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string original((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   ASSERT_GT(original.size(), 1000u);
   unsigned seed = 12345;
   auto next = [&seed] {
@@ -177,7 +182,7 @@ TEST(TextOnGraphics, BottomRowsOfTheTallScreenAndTheTextColour) {
     return n;
   };
   EXPECT_GT(litIn(29 * 16, 30 * 16, 16, 16 + 11 * 8), 40);  // logical row 24: physical 29
-  EXPECT_EQ(litIn(24 * 16, 29 * 16, 0, 640), 0);           // nothing on the rows between
+  EXPECT_EQ(litIn(24 * 16, 29 * 16, 0, 640), 0);            // nothing on the rows between
   EXPECT_GT(litIn(18 * 16, 19 * 16, 16, 24), 5);            // row 18 stays where it is
 }
 

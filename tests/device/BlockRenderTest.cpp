@@ -37,7 +37,7 @@ TEST(BlockRender, OnePixelLineIsNotLostAndPicksTheRightQuadrants) {
   // 8 x 8 surface on a 2 x 2 terminal: each sub-pixel covers 2 x 2 surface pixels.
   Surface s(8, 8);
   for (int x = 0; x < 8; ++x) s.setPixel(x, 0, 14);  // top row, one pixel thick
-  s.setPixel(7, 7, 4);                                // bottom right corner
+  s.setPixel(7, 7, 4);                               // bottom right corner
   auto out = render(s, 2, 2);
   EXPECT_EQ(out[std::pair(0, 0)].ch, "\u2580");  // upper half
   EXPECT_EQ(out[std::pair(0, 0)].fg, 14);

@@ -88,7 +88,8 @@ TEST(Ploti, ExclusiveOrTwiceLeavesTheSurfaceAsItWas) {
   b.begin();
   Surface& s = *b.console.surface();
   for (int y = 0; y < s.height(); y += 3)
-    for (int x = 0; x < s.width(); x += 5) s.setPixel(x, y, static_cast<std::uint8_t>((x + y) % 16));
+    for (int x = 0; x < s.width(); x += 5)
+      s.setPixel(x, y, static_cast<std::uint8_t>((x + y) % 16));
   const auto before = s.pixels();
   b.pen.penXor = true;
   PENCLR(b.dc, 9);

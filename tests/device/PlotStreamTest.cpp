@@ -36,8 +36,8 @@ TEST(PlotStreams, CalcompTextTooSmallIsADot) {
   PLOTXY(b.dc, 0, 1, pen::Begin);
   b.text(1, 1, 0.02f, "AB", 0);  // W = 4.5 -> 4: a dot
   PLOTXY(b.dc, 0, 0, pen::End);
-  EXPECT_EQ(b.bytes, lines({" \x01PF1", " H  254/  254K", " I  254/  254K", " H  254/  254K",
-                            " F0\x03\r"}));
+  EXPECT_EQ(b.bytes,
+            lines({" \x01PF1", " H  254/  254K", " I  254/  254K", " H  254/  254K", " F0\x03\r"}));
 }
 
 TEST(PlotStreams, HpglSmallPlotterDumpFile) {
@@ -71,10 +71,10 @@ TEST(PlotStreams, HoustonInstruments) {
   b.keys->type("eh\n");
   b.smallPlot();
   // S = 0.2 / 0.007 = 28.6 -> 29.
-  EXPECT_EQ(b.bytes, lines({";:A P1 EH H  EC1 ", " U  1000, 2000 ", " D  3000, 2000 ",
-                            " D  3000, 4000 ", " D  1000, 4000 ", " U  1000, 1000 ",
-                            "S(S 29,NI,G0,X  127,Y    0)AB_ ", " U  2000, 1000 ",
-                            "S(S 29,NI,G0,X    0,Y  127)f(x)_ ", " P0 X @"}));
+  EXPECT_EQ(b.bytes,
+            lines({";:A P1 EH H  EC1 ", " U  1000, 2000 ", " D  3000, 2000 ", " D  3000, 4000 ",
+                   " D  1000, 4000 ", " U  1000, 1000 ", "S(S 29,NI,G0,X  127,Y    0)AB_ ",
+                   " U  2000, 1000 ", "S(S 29,NI,G0,X    0,Y  127)f(x)_ ", " P0 X @"}));
 }
 
 TEST(PlotStreams, PlotCallVersion1) {
@@ -105,8 +105,12 @@ TEST(PlotStreams, PlotCallVersion2Binary) {
   expected += "\x01" + three + two;
   expected += "\x01" + three + four;
   expected += "\x01" + one + four;
-  expected += "\x04" + one + one + real(0.88888f * 0.2f) + zero + "\x02" "AB";
-  expected += "\x04" + two + one + real(0.88888f * 0.2f) + real(90.0f) + "\x04" "f(x)";
+  expected += "\x04" + one + one + real(0.88888f * 0.2f) + zero +
+              "\x02"
+              "AB";
+  expected += "\x04" + two + one + real(0.88888f * 0.2f) + real(90.0f) +
+              "\x04"
+              "f(x)";
   EXPECT_EQ(b.bytes, expected);
   EXPECT_EQ(b.extensions, (std::vector<std::string>{"BNY"}));
 }
@@ -114,8 +118,8 @@ TEST(PlotStreams, PlotCallVersion2Binary) {
 TEST(PlotStreams, AutoCadScript) {
   PlotterBench b(6);
   b.smallPlot();
-  EXPECT_EQ(b.bytes, lines({"LINE", "1.000,2.000", "3.000,2.000", "3.000,4.000", "1.000,4.000",
-                            "", "TEXT 1.000,1.000 0.200 0.0 AB", "TEXT 2.000,1.000 0.200 90.0 f(x)"}));
+  EXPECT_EQ(b.bytes, lines({"LINE", "1.000,2.000", "3.000,2.000", "3.000,4.000", "1.000,4.000", "",
+                            "TEXT 1.000,1.000 0.200 0.0 AB", "TEXT 2.000,1.000 0.200 90.0 f(x)"}));
 }
 
 TEST(PlotStreams, AutoCadScriptFourLinesThenAnEmptyLineAtTheNextMove) {
@@ -165,11 +169,10 @@ TEST(PlotStreams, NeutralFileTextsAreStrokesOfTheScreenFont) {
   // At 90 degrees from (2, 1): (1016, 508), (972, 508), (972, 566), (1016, 595).
   const std::string move = record(-32767, 3);
   EXPECT_EQ(b.bytes, neutralHeader(508, 1524, 508, 2032) + move + record(508, 1016) +
-                         record(1524, 1016) + record(1524, 2032) + record(508, 2032) +
-                         move + record(508, 508) + move + record(508, 552) + record(566, 552) +
-                         move + record(595, 508) + move + record(1016, 508) + move +
-                         record(972, 508) + record(972, 566) + move + record(1016, 595) +
-                         record(-32767, 999));
+                         record(1524, 1016) + record(1524, 2032) + record(508, 2032) + move +
+                         record(508, 508) + move + record(508, 552) + record(566, 552) + move +
+                         record(595, 508) + move + record(1016, 508) + move + record(972, 508) +
+                         record(972, 566) + move + record(1016, 595) + record(-32767, 999));
 }
 
 const char* const kProlog =
@@ -190,13 +193,26 @@ TEST(PlotStreams, PostScript) {
   b.smallPlot();
   // Texts: horizontal scale 103.2 x 0.2 = 20.64, vertical 120 x 0.2 = 24.
   EXPECT_EQ(b.bytes, std::string(kProlog) +
-                         lines({"  72  144 m", " 216  144 l", " 216  288 l", "  72  288 l",
-                                "% Store ctm, draw a string, and restore the ctm.", " stm",
-                                "     72   72 t", "     0.0000 r", "    20.6400  24.0000 sc",
-                                "   0 0 m", "   (AB) s", " rtm",
-                                "% Store ctm, draw a string, and restore the ctm.", " stm",
-                                "    144   72 t", "    90.0000 r", "    20.6400  24.0000 sc",
-                                "   0 0 m", "   (f\\(x\\)) s", " rtm"}) +
+                         lines({"  72  144 m",
+                                " 216  144 l",
+                                " 216  288 l",
+                                "  72  288 l",
+                                "% Store ctm, draw a string, and restore the ctm.",
+                                " stm",
+                                "     72   72 t",
+                                "     0.0000 r",
+                                "    20.6400  24.0000 sc",
+                                "   0 0 m",
+                                "   (AB) s",
+                                " rtm",
+                                "% Store ctm, draw a string, and restore the ctm.",
+                                " stm",
+                                "    144   72 t",
+                                "    90.0000 r",
+                                "    20.6400  24.0000 sc",
+                                "   0 0 m",
+                                "   (f\\(x\\)) s",
+                                " rtm"}) +
                          kTrailer);
   EXPECT_EQ(b.extensions, (std::vector<std::string>{"PS "}));
 }

@@ -40,8 +40,7 @@ struct PlotterBench : DeviceBench {
     };
   }
   void text(float x, float y, float height, std::string_view t, float angle) {
-    pen.plotter->text(dc, pen.activePlotter, x, y, height, t, angle,
-                      static_cast<int>(t.size()));
+    pen.plotter->text(dc, pen.activePlotter, x, y, height, t, angle, static_cast<int>(t.size()));
   }
   // The small known plot: a move, three draws, a text at 0 and one at 90 degrees.
   void smallPlot(std::string_view text0 = "AB", std::string_view text90 = "f(x)") {

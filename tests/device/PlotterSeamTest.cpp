@@ -14,8 +14,8 @@ namespace {
 
 class FakePlotter : public PlotterSide {
  public:
-  int type = 2;                    // what the selection answers
-  std::string port = "COM1";       // name returned for serial plotters
+  int type = 2;               // what the selection answers
+  std::string port = "COM1";  // name returned for serial plotters
   int selections = 0, forgets = 0;
   std::vector<std::string> opened;
   struct Command {

@@ -45,7 +45,8 @@ Dots printed(const std::string& s, int pinStep, std::string& setup, std::string&
       row += static_cast<unsigned char>(s[i + 2]);
       i += 3;
     } else if (c == kESC && (s[i + 1] == 'K' || s[i + 1] == 'Z')) {
-      const int n = static_cast<unsigned char>(s[i + 2]) + 256 * static_cast<unsigned char>(s[i + 3]);
+      const int n =
+          static_cast<unsigned char>(s[i + 2]) + 256 * static_cast<unsigned char>(s[i + 3]);
       for (int col = 0; col < n; ++col) {
         const auto byte = static_cast<unsigned char>(s[i + 4 + static_cast<std::size_t>(col)]);
         for (int pin = 0; pin < 8; ++pin)
@@ -70,9 +71,18 @@ struct Density {
 
 TEST(Raster, ByteStreamIsTheBitmapOfThePlotForEachDensity) {
   const Density densities[] = {
-      {'1', 72, 60, "\x1b@\x1b" "A\x08", "\f\a\x1b@"},
-      {'2', 180, 240, "\x1b@\x1b" "A\x07", "\f\a\x1b@"},
-      {'3', 216, 240, "\x1b@\x1b" "A\x07", "\f\a\x1b@"},
+      {'1', 72, 60,
+       "\x1b@\x1b"
+       "A\x08",
+       "\f\a\x1b@"},
+      {'2', 180, 240,
+       "\x1b@\x1b"
+       "A\x07",
+       "\f\a\x1b@"},
+      {'3', 216, 240,
+       "\x1b@\x1b"
+       "A\x07",
+       "\f\a\x1b@"},
       {'P', 100, 100, "", "\f"},
   };
   for (const Density& d : densities) {

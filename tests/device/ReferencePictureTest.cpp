@@ -19,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void expectMatchesReference(const Surface& s, const std::string& name) {
-  const fs::path reference = fs::path(VELDO_SOURCE_DIR) / "tests/device/reference" / (name + ".png");
+  const fs::path reference =
+      fs::path(VELDO_SOURCE_DIR) / "tests/device/reference" / (name + ".png");
   std::string error;
   if (const char* u = std::getenv("VELDO_UPDATE_REFERENCE"); u && std::string(u) == "1") {
     ASSERT_TRUE(writeSurfacePng(s, reference, error)) << error;

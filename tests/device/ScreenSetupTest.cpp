@@ -65,8 +65,7 @@ TEST(Scrset, FirstPlotAsksAndRemembersTheAdapter) {
   EXPECT_FLOAT_EQ(b.pen.screen.pixelsPerInchY, 64.8f);
   EXPECT_EQ(b.defaults.screenType, 8);
   EXPECT_EQ(b.defaults.screenParams[0] & 0xFF, '8');
-  EXPECT_TRUE(std::filesystem::exists(b.configDir() / "veldo" /
-                                      "QUENWOLD.DFL"));
+  EXPECT_TRUE(std::filesystem::exists(b.configDir() / "veldo" / "QUENWOLD.DFL"));
   // The next plot of the run asks nothing and draws on the same screen.
   const int keysBefore = b.keys->keysRead;
   b.begin();

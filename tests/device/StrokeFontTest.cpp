@@ -90,7 +90,7 @@ TEST(Symbli, SymbolIsCentredOnThePoint) {
   FontBench b;
   // Code 4, the diagonal cross, 4 units (0.4 inch) wide and high, centred on (2, 2).
   const auto s = b.draw(2, 2, 0.7f, std::string(1, '\x04'), 0, -1);
-  const std::vector<Stroke> expected = {{124, 94, 3}, {112, 84, 3}, {137, 103, 2},
+  const std::vector<Stroke> expected = {{124, 94, 3},  {112, 84, 3}, {137, 103, 2},
                                         {112, 103, 3}, {137, 84, 2}, {124, 94, 3}};
   EXPECT_EQ(s, expected);
 }
@@ -115,10 +115,10 @@ TEST(Symbli, DescendingLetterSitsTwoUnitsLower) {
     return y;
   };
   const std::size_t a1 = 1, g = a1 + na, a2 = g + ng;
-  EXPECT_EQ(lowest(a1, g - 1), 47);       // a stands on the baseline
-  EXPECT_EQ(lowest(g, a2 - 1), 47 - 9);   // g reaches two units below it
-  EXPECT_EQ(s[g - 1].y, 47 - 9);          // the move into the g is lowered too
-  EXPECT_EQ(s[a2 - 1].y, 47);             // the move after it is back on the baseline
+  EXPECT_EQ(lowest(a1, g - 1), 47);      // a stands on the baseline
+  EXPECT_EQ(lowest(g, a2 - 1), 47 - 9);  // g reaches two units below it
+  EXPECT_EQ(s[g - 1].y, 47 - 9);         // the move into the g is lowered too
+  EXPECT_EQ(s[a2 - 1].y, 47);            // the move after it is back on the baseline
   EXPECT_EQ(lowest(a2, s.size()), 47);
 }
 

@@ -11,11 +11,11 @@
 #include "XvfbDisplay.h"
 #include "console/KeyNames.h"
 #include "console/MemoryBackend.h"
-#include "console/graphics/PlotWindowRelay.h"
 #include "console/graphics/BitmapFont.h"
+#include "console/graphics/PlotWindowRelay.h"
 #include "device/Pen.h"
-#include "dialogs/ScreenSetup.h"
 #include "device/StrokeFont.h"
+#include "dialogs/ScreenSetup.h"
 
 namespace veldo {
 namespace {
@@ -46,7 +46,8 @@ class WindowTest : public ::testing::Test {
     p.width = w;
     p.height = h;
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) p.pixels.push_back(shot.at(ox + x * s + s / 2, oy + y * s + s / 2));
+      for (int x = 0; x < w; ++x)
+        p.pixels.push_back(shot.at(ox + x * s + s / 2, oy + y * s + s / 2));
     return p;
   }
 

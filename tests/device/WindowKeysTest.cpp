@@ -55,9 +55,11 @@ TEST(WindowKeys, TypedTextGivesCharactersWithTheirKeys) {
   EXPECT_EQ(keysFromText("aB1 "), (std::vector<key::Code>{keyForChar('a'), keyForChar('B'),
                                                           keyForChar('1'), keyForChar(' ')}));
   EXPECT_EQ(keysFromText("\xC3\xA9"), (std::vector<key::Code>{key::make(0, 130)}));  // é
-  EXPECT_TRUE(keysFromText("\x01\x7F").empty());          // control characters are keys
-  EXPECT_TRUE(keysFromText("\xE2\x82\xAC").empty());      // the euro sign: not a PC character
-  EXPECT_EQ(keysFromText("\xFF" "x"), (std::vector<key::Code>{keyForChar('x')}));  // bad UTF-8
+  EXPECT_TRUE(keysFromText("\x01\x7F").empty());      // control characters are keys
+  EXPECT_TRUE(keysFromText("\xE2\x82\xAC").empty());  // the euro sign: not a PC character
+  EXPECT_EQ(keysFromText("\xFF"
+                         "x"),
+            (std::vector<key::Code>{keyForChar('x')}));  // bad UTF-8
 }
 
 }  // namespace

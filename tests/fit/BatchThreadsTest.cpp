@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "FitFixture.h"
 #include "command/CommandRegistry.h"
@@ -30,8 +30,9 @@ struct BatchRun {
     std::filesystem::create_directories(dir);
     auto m = std::make_unique<MemoryBackend>();
     keys = m.get();
-    con = std::make_unique<Console>(std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                                                      {{"VELDO_DRIVE_A", dir.string()}, {"HOME", dir.string()}})));
+    con = std::make_unique<Console>(
+        std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
+                          {{"VELDO_DRIVE_A", dir.string()}, {"HOME", dir.string()}})));
     rs = std::make_unique<RunState>(*con);
     rs->file.defaultDrive = 'A';
   }
@@ -88,7 +89,8 @@ void makeFiles(BatchRun& b) {
 }
 
 TEST(BatchThreads, OneAndManyThreadsGiveTheSameBytes) {
-  const auto root = std::filesystem::temp_directory_path() / ("veldo-batch-threads-" + std::to_string(::getpid()));
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("veldo-batch-threads-" + std::to_string(::getpid()));
   std::filesystem::remove_all(root);
   std::string transcript[2], first[2], second[2];
   const int threads[2] = {1, 8};
@@ -117,7 +119,8 @@ TEST(BatchThreads, OneAndManyThreadsGiveTheSameBytes) {
 // ANALYZE EQUIVALENCE as typed, after INVERT, with its searches on one thread and on many:
 // the same screen text and the same stored results.
 TEST(BatchThreads, AnalyzeOnOneAndManyThreadsGivesTheSameBytes) {
-  const auto root = std::filesystem::temp_directory_path() / ("veldo-analyze-threads-" + std::to_string(::getpid()));
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("veldo-analyze-threads-" + std::to_string(::getpid()));
   std::filesystem::remove_all(root);
   const SynthCase cases[] = {
       {"HT60", "FCON", {1e-4f, 1e-2f, 0.3f}},

@@ -21,10 +21,24 @@ namespace veldo::test {
 namespace {
 
 std::string chainName(std::mt19937& rng) {
-  static const char* names[] = {"ABCDEFGHIJKLM", "A:ONE.VLD", "A:TWO.VLD", "ONE", "A:NOFILE.VLD",
-                                "/etc/PASSWD", "A:\\..\\ONE.VLD", "A:..\\..\\TWO.VLD",
-                                "A:/../../X.VLD", "..\\..\\..\\X", "A:.\\.\\ONE.VLD", "B:ONE.VLD",
-                                "A:ONE", "   ", "A:", "A:ONE.VLD.VLD", "PRN", "A:DIR"};
+  static const char* names[] = {"ABCDEFGHIJKLM",
+                                "A:ONE.VLD",
+                                "A:TWO.VLD",
+                                "ONE",
+                                "A:NOFILE.VLD",
+                                "/etc/PASSWD",
+                                "A:\\..\\ONE.VLD",
+                                "A:..\\..\\TWO.VLD",
+                                "A:/../../X.VLD",
+                                "..\\..\\..\\X",
+                                "A:.\\.\\ONE.VLD",
+                                "B:ONE.VLD",
+                                "A:ONE",
+                                "   ",
+                                "A:",
+                                "A:ONE.VLD.VLD",
+                                "PRN",
+                                "A:DIR"};
   std::string s;
   switch (rng() % 4) {
     case 0:
@@ -43,7 +57,8 @@ std::string chainName(std::mt19937& rng) {
 }
 
 TEST(ChainFuzz, EveryBatchEnds) {
-  const auto dir = std::filesystem::temp_directory_path() / ("veldo-chainfuzz-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("veldo-chainfuzz-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "a" / "DIR");
   std::mt19937 rng(7103);
@@ -54,8 +69,9 @@ TEST(ChainFuzz, EveryBatchEnds) {
     const auto o = runWithin(5.0, [&] {
       auto m = std::make_unique<MemoryBackend>();
       MemoryBackend* keys = m.get();
-      Console con(std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                                    {{"VELDO_DRIVE_A", (dir / "a").string()}, {"HOME", dir.string()}})));
+      Console con(std::move(m),
+                  std::make_unique<FileSystem>(FileSystem::mapEnvironment(
+                      {{"VELDO_DRIVE_A", (dir / "a").string()}, {"HOME", dir.string()}})));
       RunState rs(con);
       rs.file.defaultDrive = 'A';
       CommandRegistry registry;
@@ -91,7 +107,8 @@ TEST(ChainFuzz, EveryBatchEnds) {
       }
       return true;
     });
-    EXPECT_EQ(o, Outcome::Passed) << "round " << round << " chains \"" << chains[0] << "\" \"" << chains[1] << "\"";
+    EXPECT_EQ(o, Outcome::Passed) << "round " << round << " chains \"" << chains[0] << "\" \""
+                                  << chains[1] << "\"";
     int count = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir / "a")) {
       (void)e;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FitFixture.h"
-#include "text/FieldText.h"
 #include "forms/InputState.h"
+#include "text/FieldText.h"
 
 namespace veldo::test {
 namespace {
@@ -203,9 +203,9 @@ TEST(Esearc, FirstMovesFollowTheErrorOfTheExpansion) {
     float step;
     Move move;
   };
-  const Case cases[] = {{1, 4.0f, Move::Middle},        {1, 1.0f / 4.0f, Move::Middle},
-                        {1, 10.0f, Move::SameStepOn},   {0, 10.0f, Move::SameStepOn},
-                        {1, 1.05f, Move::SquaredStep},  {1, 1.0f / 1.05f, Move::SquaredStep}};
+  const Case cases[] = {{1, 4.0f, Move::Middle},       {1, 1.0f / 4.0f, Move::Middle},
+                        {1, 10.0f, Move::SameStepOn},  {0, 10.0f, Move::SameStepOn},
+                        {1, 1.05f, Move::SquaredStep}, {1, 1.0f / 1.05f, Move::SquaredStep}};
   FitWorld w;
   fitted(w, kTheis);
   w.flags.submitted = true;

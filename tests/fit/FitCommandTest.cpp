@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "../support/Deadline.h"
@@ -37,11 +37,11 @@ class FitCommands : public ::testing::Test {
     auto m = std::make_unique<MemoryBackend>();
     keys = m.get();
     con = std::make_unique<Console>(
-        std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                          {{"VELDO_DRIVE_A", (dir / "a").string()},
-                           {"HOME", dir.string()},
-                           {"XDG_CONFIG_HOME", dir.string()},
-                           {"XDG_DATA_HOME", dir.string()}})));
+        std::move(m), std::make_unique<FileSystem>(
+                          FileSystem::mapEnvironment({{"VELDO_DRIVE_A", (dir / "a").string()},
+                                                      {"HOME", dir.string()},
+                                                      {"XDG_CONFIG_HOME", dir.string()},
+                                                      {"XDG_DATA_HOME", dir.string()}})));
     rs = std::make_unique<RunState>(*con);
     rs->file.defaultDrive = 'A';
     registerFitCommands(registry);
@@ -80,7 +80,9 @@ class FitCommands : public ::testing::Test {
     rs->flags.invalidateResults();
   }
 
-  FileContext files() { return FileContext{rs->dataSet, rs->flags, rs->file, *con, rs->filePrompt}; }
+  FileContext files() {
+    return FileContext{rs->dataSet, rs->flags, rs->file, *con, rs->filePrompt};
+  }
   void open(const std::string& name, bool chain = false) {
     keys->type("Y");
     FixedText<16> n(name);
@@ -177,8 +179,10 @@ TEST_F(FitCommands, InvertRefusesATestWhoseModelIsUndefined) {
     shows = 0;
     run("INVERT");
     const std::string t = transcript();
-    EXPECT_NE(t.find(" NOT INVERTED: THE MODEL IS NOT DEFINED FOR"), std::string::npos) << c.what << t;
-    for (const std::string& l : c.lines) EXPECT_NE(t.find(l), std::string::npos) << c.what << ": " << l;
+    EXPECT_NE(t.find(" NOT INVERTED: THE MODEL IS NOT DEFINED FOR"), std::string::npos)
+        << c.what << t;
+    for (const std::string& l : c.lines)
+      EXPECT_NE(t.find(l), std::string::npos) << c.what << ": " << l;
     EXPECT_NE(t.find(" PLEASE EDIT DATA PARAMETERS AND CORRECT."), std::string::npos) << c.what;
     EXPECT_EQ(t.find("CONVERGENCE"), std::string::npos) << c.what;
     EXPECT_EQ(t.find("INCONSISTENT"), std::string::npos) << c.what;
@@ -337,7 +341,7 @@ TEST_F(FitCommands, BatchSkipsADataSetItCannotRead) {
   const std::string t = transcript();
   EXPECT_NE(t.find("READ ERROR IN VLD FILE."), std::string::npos) << t;
   EXPECT_NE(t.find(" BROKEN   NOT READ -- SKIPPED"), std::string::npos) << t;
-  EXPECT_NE(t.find("LAST:"), std::string::npos) << t;  // the batch goes on
+  EXPECT_NE(t.find("LAST:"), std::string::npos) << t;                   // the batch goes on
   EXPECT_EQ(t.find(" FIRST   :  S:"), t.rfind(" FIRST   :  S:")) << t;  // fitted once
   EXPECT_TRUE(bytesOf("TWO.VLD") == two) << "TWO.VLD was changed";
 }
@@ -416,7 +420,7 @@ TEST_F(FitCommands, BatchSurvivesNonFiniteAndZeroValuesReadFromTheFile) {
 
 TEST_F(FitCommands, BatchRefusesAnOperand) {
   run("BATCH", "NOW");
-  EXPECT_NE(transcript().find("NOW") , std::string::npos);
+  EXPECT_NE(transcript().find("NOW"), std::string::npos);
   EXPECT_NE(transcript().find(" IS INVALID"), std::string::npos);
 }
 

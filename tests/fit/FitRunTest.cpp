@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "command/CommandRegistry.h"
 #include "command/FitRun.h"
@@ -38,7 +38,9 @@ class FitTool : public ::testing::Test {
     std::filesystem::remove_all(dir, ec);
   }
   std::string path(const std::string& name) const { return (dir / name).string(); }
-  void write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir / name) << text;
+  }
 
   std::filesystem::path dir;
 };
@@ -53,8 +55,9 @@ TEST_F(FitTool, SampleFitsEqualThoseOfTheProgram) {
   std::filesystem::copy_file(kBuiltSample, dir / "a" / "KELDAR.VLD");
   auto m = std::make_unique<MemoryBackend>();
   MemoryBackend& keys = *m;
-  Console con(std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                                {{"VELDO_DRIVE_A", (dir / "a").string()}, {"HOME", dir.string()}})));
+  Console con(std::move(m),
+              std::make_unique<FileSystem>(FileSystem::mapEnvironment(
+                  {{"VELDO_DRIVE_A", (dir / "a").string()}, {"HOME", dir.string()}})));
   RunState rs(con);
   rs.file.defaultDrive = 'A';
   CommandRegistry registry;
@@ -89,7 +92,8 @@ TEST_F(FitTool, SampleFitsEqualThoseOfTheProgram) {
       EXPECT_EQ(q.paramLow[i], p.paramLow[i]) << name.trimmed() << " low " << i + 1;
       EXPECT_EQ(q.paramHigh[i], p.paramHigh[i]) << name.trimmed() << " high " << i + 1;
     }
-    for (int m2 = 0; m2 < 2 * p.model.nParams; ++m2) EXPECT_EQ(q.eqModelError[m2], p.eqModelError[m2]) << name.trimmed();
+    for (int m2 = 0; m2 < 2 * p.model.nParams; ++m2)
+      EXPECT_EQ(q.eqModelError[m2], p.eqModelError[m2]) << name.trimmed();
     EXPECT_EQ(q.fitError, p.fitError) << name.trimmed();
     EXPECT_EQ(q.fitErrorPercent, p.fitErrorPercent) << name.trimmed();
     EXPECT_EQ(q.resolution, p.resolution) << name.trimmed();
@@ -97,9 +101,10 @@ TEST_F(FitTool, SampleFitsEqualThoseOfTheProgram) {
 }
 
 TEST_F(FitTool, BadFilesGiveOneErrorEachAndTheOthersAreFitted) {
-  write("GOOD.CSV", "name: GOOD\ntest: FCON\nmodel: TH35\nparameters: 2\nparam: 1e-4 1e-2\n"
-                    "units: sec m cu-m sec m m cu-m m sec\nrate: 0.01\nradius: 10\n"
-                    "1,0.05\n10,0.2\n100,0.45\n1000,0.72\n10000,1.0\n");
+  write("GOOD.CSV",
+        "name: GOOD\ntest: FCON\nmodel: TH35\nparameters: 2\nparam: 1e-4 1e-2\n"
+        "units: sec m cu-m sec m m cu-m m sec\nrate: 0.01\nradius: 10\n"
+        "1,0.05\n10,0.2\n100,0.45\n1000,0.72\n10000,1.0\n");
   write("BAD.CSV", "1,0.05\n10,x\n");
   write("DAMAGED.VLD", "not a data set file");
   std::vector<FitTask> tasks;
@@ -140,7 +145,8 @@ TEST_F(FitTool, StoreWritesTheResultsAsReplaceDoes) {
   ASSERT_TRUE(out[0].error.empty());
   EXPECT_TRUE(storeOutcomes(path("KELDAR.VLD"), {&out[0]}).empty());
   // Read back: the stored parameters and error are the fitted ones.
-  const auto again = fitAll(dataSetFileTasks(path("KELDAR.VLD"), {"OUDEKOR"}), FitOptions{1, false}, 1);
+  const auto again =
+      fitAll(dataSetFileTasks(path("KELDAR.VLD"), {"OUDEKOR"}), FitOptions{1, false}, 1);
   ASSERT_TRUE(again[0].error.empty());
   FitTask t = tasks[0];
   auto m = std::make_unique<MemoryBackend>();

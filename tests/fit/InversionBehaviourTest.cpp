@@ -211,9 +211,14 @@ TEST(InversionRules, LineSearchFollowsItsRefinementRules) {
   // The start lies log10(1/3) and log10(2) decades from the truth: a system a I with the
   // gradient a (-0.477, 0.301) steps right onto it when undamped, 2 a (...) overshoots.
   const Case cases[] = {
-      {2, 0.5f, 1, -0.4f, 0.3f, 3},   {1, 0, 1, 5, -5, 2},       {1, 0, 1, -3, 2, 0.05f},
-      {50, 7, 2, 0.2f, -0.9f, 52},    {1, 0.9f, 1, 0.8f, 0.8f, 2}, {0.01f, 0, 0.01f, 0.3f, 0.1f, 0.02f},
-      {1, 0, 1, -0.05f, 0.05f, 200},  {3, -1, 1, 1.2f, 2.0f, 4},
+      {2, 0.5f, 1, -0.4f, 0.3f, 3},
+      {1, 0, 1, 5, -5, 2},
+      {1, 0, 1, -3, 2, 0.05f},
+      {50, 7, 2, 0.2f, -0.9f, 52},
+      {1, 0.9f, 1, 0.8f, 0.8f, 2},
+      {0.01f, 0, 0.01f, 0.3f, 0.1f, 0.02f},
+      {1, 0, 1, -0.05f, 0.05f, 200},
+      {3, -1, 1, 1.2f, 2.0f, 4},
       {1, 0, 1, -0.4771f, 0.30103f, 100, false},  // the smallest damping best by far
       {1, 0, 1, -0.9542f, 0.60206f, 100, false},  // a middle damping best
       {1, 0, 1, -0.9542f, 0.60206f, 100},
@@ -292,8 +297,10 @@ const HostileCase kHostile[] = {
     {"NoPoints", [](DataSet& ds) { ds.nPoints = ds.nPointsTotal = 0; }},
     {"OnePoint", [](DataSet& ds) { ds.nPoints = ds.nPointsTotal = 1; }},
     {"ZeroDrawdowns", [](DataSet& ds) { std::fill_n(ds.obsDrawdown.begin(), ds.nPoints, 0.0f); }},
-    {"NaNDrawdown", [](DataSet& ds) { ds.obsDrawdown[3] = std::numeric_limits<float>::quiet_NaN(); }},
-    {"InfiniteDrawdown", [](DataSet& ds) { ds.obsDrawdown[3] = std::numeric_limits<float>::infinity(); }},
+    {"NaNDrawdown",
+     [](DataSet& ds) { ds.obsDrawdown[3] = std::numeric_limits<float>::quiet_NaN(); }},
+    {"InfiniteDrawdown",
+     [](DataSet& ds) { ds.obsDrawdown[3] = std::numeric_limits<float>::infinity(); }},
     {"NaNTime", [](DataSet& ds) { ds.obsTime[5] = std::numeric_limits<float>::quiet_NaN(); }},
     {"ZeroParameters", [](DataSet& ds) { ds.model.param[0] = ds.model.param[1] = 0.0f; }},
     {"NoneParameters", [](DataSet& ds) { ds.model.param[0] = ds.model.param[2] = kNone; }},

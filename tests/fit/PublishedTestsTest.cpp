@@ -35,7 +35,8 @@ TEST_P(PublishedTest, FitsCloseToThePublishedResult) {
   // the user would invert again.
   INVERT(w.fc, 60, 1.001f, 0.0f);
   w.console.LKILL(-1);
-  std::string summary = std::string(p.file) + ": error " + std::to_string(w.ds.fitErrorPercent) + " %";
+  std::string summary =
+      std::string(p.file) + ": error " + std::to_string(w.ds.fitErrorPercent) + " %";
   for (std::size_t i = 0; i < p.published.size(); ++i) {
     const float ratio = w.param()[i] / p.published[i];
     char buf[96];
@@ -64,8 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         Published{"GRANDJCT.txt", {1e-4f, 5e-5f}, {4.0e-5f, 1.17e-5f}, {}, {1.5f, 0.25f}},
         // Leaky: T = 1731 m2/d, S = 1.9e-3, r/L = 0.1 (least squares: 1680, 1.76e-3). The
         // well screens the whole aquifer, so the anisotropy plays no part and stays fixed.
-        Published{"DALEM90.txt", {5e-3f, 800.0f, 0.3f, 1.0f}, {1.8e-3f, 1700.0f, 0.1f, 1.0f},
-                  {false, false, false, true}, {0.1f, 0.05f, 0.25f, 0.0f}}),
+        Published{"DALEM90.txt",
+                  {5e-3f, 800.0f, 0.3f, 1.0f},
+                  {1.8e-3f, 1700.0f, 0.1f, 1.0f},
+                  {false, false, false, true},
+                  {0.1f, 0.05f, 0.25f, 0.0f}}),
     [](const auto& info) {
       std::string n = info.param.file;
       return n.substr(0, n.find('.'));

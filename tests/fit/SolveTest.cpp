@@ -97,7 +97,7 @@ TEST(SolveTest, TinyPivotStopsAndLeavesRightHandSide) {
   // Second pivot becomes zero after the first elimination: [[1,1],[1,1]].
   float a[] = {1, 1, 1, 1, 3, 5};
   EXPECT_FALSE(SOLVE(a, 2, 1));
-  EXPECT_FLOAT_EQ(a[4], 3.0f);       // row 1 scaled by its pivot 1
+  EXPECT_FLOAT_EQ(a[4], 3.0f);         // row 1 scaled by its pivot 1
   EXPECT_FLOAT_EQ(a[5], 5.0f - 3.0f);  // reduced, not back-substituted
   float z[] = {0.0f, 7.0f};
   EXPECT_FALSE(SOLVE(z, 1, 1));

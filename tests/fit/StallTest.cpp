@@ -20,7 +20,8 @@ std::string screenText(const FitWorld& w) {
 TEST(Stall, TheGainRuleFarFromTheDataIsReportedAsStalled) {
   FitWorld w;
   makeSynthetic(w, SynthCase{"TH35", "FCON", {1e-4f, 1e-2f}});
-  for (int i = 0; i < w.ds.nPoints; ++i) w.ds.obsDrawdown[i] = 10.0f / (1.0f + static_cast<float>(i * i));
+  for (int i = 0; i < w.ds.nPoints; ++i)
+    w.ds.obsDrawdown[i] = 10.0f / (1.0f + static_cast<float>(i * i));
   w.calc();
   w.console.LKILL(1);
   const int k = INVERT(w.fc, 30, 1.03f, 1.0f);
@@ -42,7 +43,8 @@ TEST(Stall, TheGainRuleFarFromTheDataIsReportedAsStalled) {
 TEST(Stall, AFitThatStopsGainingNearTheDataConverges) {
   FitWorld w;
   makeSynthetic(w, SynthCase{"TH35", "FCON", {1e-4f, 1e-2f}});
-  for (int i = 0; i < w.ds.nPoints; ++i) w.ds.obsDrawdown[i] *= 1.0f + 0.3f * std::sin(2.7f * static_cast<float>(i));
+  for (int i = 0; i < w.ds.nPoints; ++i)
+    w.ds.obsDrawdown[i] *= 1.0f + 0.3f * std::sin(2.7f * static_cast<float>(i));
   w.calc();
   w.console.LKILL(1);
   const int k = INVERT(w.fc, 30, 1.03f, 1.0f);

@@ -40,21 +40,19 @@ std::string caseName(const ::testing::TestParamInfo<SynthCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(
     Confined, SyntheticFit,
-    ::testing::Values(SynthCase{"TH35", "FCON", {1e-4f, 1e-2f}},
-                      SynthCase{"TH35", "FCPN", {1e-4f, 1e-2f}},
-                      SynthCase{"TH35", "FCFN", {1e-4f, 1e-2f}},
-                      SynthCase{"TH35", "VCON", {1e-4f, 1e-2f}},
-                      SynthCase{"TH35", "DCFN", {1e-4f, 1e-2f}},
-                      SynthCase{"TH35", "FCOR", {1e-4f, 1e-2f}},
-                      SynthCase{"HT60", "FCON", {1e-4f, 1e-2f, 0.3f}},
-                      SynthCase{"HT60", "VCON", {1e-4f, 1e-2f, 0.3f}},
-                      SynthCase{"HT60", "DCFN", {1e-4f, 1e-2f, 0.3f}},
-                      SynthCase{"HT60", "FCOR", {1e-4f, 1e-2f, 0.3f}},
-                      SynthCase{"HT64", "FCON", {1e-4f, 1e-2f, 0.1f, 0.5f}},
-                      SynthCase{"HT64", "VCPN", {1e-4f, 1e-2f, 0.1f, 0.5f}},
-                      // In the pumped well r sqrt(Kz/Kr) / b is too small for the anisotropy to show.
-                      SynthCase{"HT64", "DCFN", {1e-4f, 1e-2f, 0.1f, 0.5f}, 20, 3},
-                      SynthCase{"HT64", "FCPR", {1e-4f, 1e-2f, 0.1f, 0.5f}}),
+    ::testing::Values(
+        SynthCase{"TH35", "FCON", {1e-4f, 1e-2f}}, SynthCase{"TH35", "FCPN", {1e-4f, 1e-2f}},
+        SynthCase{"TH35", "FCFN", {1e-4f, 1e-2f}}, SynthCase{"TH35", "VCON", {1e-4f, 1e-2f}},
+        SynthCase{"TH35", "DCFN", {1e-4f, 1e-2f}}, SynthCase{"TH35", "FCOR", {1e-4f, 1e-2f}},
+        SynthCase{"HT60", "FCON", {1e-4f, 1e-2f, 0.3f}},
+        SynthCase{"HT60", "VCON", {1e-4f, 1e-2f, 0.3f}},
+        SynthCase{"HT60", "DCFN", {1e-4f, 1e-2f, 0.3f}},
+        SynthCase{"HT60", "FCOR", {1e-4f, 1e-2f, 0.3f}},
+        SynthCase{"HT64", "FCON", {1e-4f, 1e-2f, 0.1f, 0.5f}},
+        SynthCase{"HT64", "VCPN", {1e-4f, 1e-2f, 0.1f, 0.5f}},
+        // In the pumped well r sqrt(Kz/Kr) / b is too small for the anisotropy to show.
+        SynthCase{"HT64", "DCFN", {1e-4f, 1e-2f, 0.1f, 0.5f}, 20, 3},
+        SynthCase{"HT64", "FCPR", {1e-4f, 1e-2f, 0.1f, 0.5f}}),
     caseName);
 
 // The unconfined model is costly: few points, and a start on the side of the valley from
@@ -62,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
 // the valley for some 25 steps).
 INSTANTIATE_TEST_SUITE_P(
     Unconfined, SyntheticFit,
-    ::testing::Values(SynthCase{"NU75", "FUON", {1e-4f, 1e-2f, 0.1f, 0.5f}, 12, -1, {3, 0.4f, 0.5f, 2}},
-                      SynthCase{"NU75", "FUPR", {1e-4f, 1e-2f, 0.1f, 0.5f}, 12, -1, {3, 0.4f, 0.5f, 2}}),
+    ::testing::Values(
+        SynthCase{"NU75", "FUON", {1e-4f, 1e-2f, 0.1f, 0.5f}, 12, -1, {3, 0.4f, 0.5f, 2}},
+        SynthCase{"NU75", "FUPR", {1e-4f, 1e-2f, 0.1f, 0.5f}, 12, -1, {3, 0.4f, 0.5f, 2}}),
     caseName);
 
 }  // namespace

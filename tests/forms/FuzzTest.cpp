@@ -15,11 +15,12 @@ namespace {
 
 key::Code randomKey(std::mt19937& rng) {
   static const key::Code special[] = {
-      key::F1,  key::F2,   key::F3,   key::F4,   key::F9,   key::F10, key::Home,
-      key::Up,  key::PgUp, key::Left, key::Centre, key::Right, key::End, key::Down,
-      key::PgDn, key::Ins, key::Del,  key::Esc,  key::Enter, key::Backspace, key::Tab,
-      key::alt('W'), key::ctrl('U'), key::ctrl('A'), key::ctrl('B'), key::ctrl('K'),
-      key::make(0, 127), key::make(0, 200)};
+      key::F1,        key::F2,           key::F3,          key::F4,        key::F9,
+      key::F10,       key::Home,         key::Up,          key::PgUp,      key::Left,
+      key::Centre,    key::Right,        key::End,         key::Down,      key::PgDn,
+      key::Ins,       key::Del,          key::Esc,         key::Enter,     key::Backspace,
+      key::Tab,       key::alt('W'),     key::ctrl('U'),   key::ctrl('A'), key::ctrl('B'),
+      key::ctrl('K'), key::make(0, 127), key::make(0, 200)};
   std::uniform_int_distribution<int> kind(0, 9);
   const int k = kind(rng);
   if (k < 5) return key::make(30, std::uniform_int_distribution<int>(32, 126)(rng));
@@ -66,12 +67,24 @@ TEST_F(FuzzTest, RandomKeysIntoLineEditorAndFieldGetters) {
             con->setCursor(row, col);
             KBDLIN(*con, line, seed % 2 ? LineEnd::CursorPad : LineEnd::EnterOnly);
             break;
-          case 1: GETFPN(kb, row, col, value, 1 + col % 20, 0, 100); break;
-          case 2: GETFPN(kb, row, col, value, 8, -1, 1, FieldEntry::InPlace); break;
-          case 3: GETINT(kb, row, col, ivalue, 6, 1, 50, FieldEntry::StripRight); break;
-          case 4: GETSTR(kb, row, col, text); break;
-          case 5: GETANS(kb, row, col, answer); break;
-          case 6: WORDIN(kb, text, true); break;
+          case 1:
+            GETFPN(kb, row, col, value, 1 + col % 20, 0, 100);
+            break;
+          case 2:
+            GETFPN(kb, row, col, value, 8, -1, 1, FieldEntry::InPlace);
+            break;
+          case 3:
+            GETINT(kb, row, col, ivalue, 6, 1, 50, FieldEntry::StripRight);
+            break;
+          case 4:
+            GETSTR(kb, row, col, text);
+            break;
+          case 5:
+            GETANS(kb, row, col, answer);
+            break;
+          case 6:
+            WORDIN(kb, text, true);
+            break;
         }
         checkCursor();
         ASSERT_EQ(kb.field.errorSlot, -1);

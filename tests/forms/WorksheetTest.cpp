@@ -91,16 +91,17 @@ TEST_F(WorksheetTest, ColumnArithmeticFromTheCursorDown) {
       {"*", {1, 2, 3, 4}, {1, 2, 3, 4}, 1},
       {"2/", {9, 4, 0, 8}, {9, 0.5f, 0, 0.25f}, 0},
       {"-3", {1, 2, 3, 4}, {1, -3, 3, 4}, 0},
-      {"0/", {1, 2, 3, 4}, {1, 0, 3, 4}, 0},  // a zero numerator is stored as a number
+      {"0/", {1, 2, 3, 4}, {1, 0, 3, 4}, 0},             // a zero numerator is stored as a number
       {"*1E30", {1, 2e10f, 3, 4}, {1, 2e10f, 3, 4}, 1},  // would overflow: nothing changes
       {"x", {1, 2, 3, 4}, {1, 2, 3, 4}, 1},
   };
   for (const Case& c : cases) {
-    for (std::size_t i = 0; i < c.before.size(); ++i) cell(static_cast<int>(i) + 1, 2) = c.before[i];
+    for (std::size_t i = 0; i < c.before.size(); ++i)
+      cell(static_cast<int>(i) + 1, 2) = c.before[i];
     lengths = {4, 4, 0};
     mem->sounds.clear();
     mem->press(key::Right);  // to column 2
-    mem->type("\n");          // blank entry: on to column 1 of row 2
+    mem->type("\n");         // blank entry: on to column 1 of row 2
     mem->press(key::Right);
     typeCell(c.text);  // an operation keeps the cursor; Enter after it is not acted on
     mem->press(key::End);
@@ -169,7 +170,7 @@ TEST_F(WorksheetTest, InsertDeleteAndRowDeletion) {
   mem->press(key::Right);
   mem->press(key::Del);  // column 2: 10 30 (cursor back to row 1)
   mem->press(key::Down);
-  mem->press(key::F1);   // row 2 out of both columns: 1 2 3 4 / 10
+  mem->press(key::F1);  // row 2 out of both columns: 1 2 3 4 / 10
   mem->press(key::End);
   run();
   EXPECT_EQ(lengths[0], 4);
@@ -189,17 +190,17 @@ TEST_F(WorksheetTest, LimitsOnlyBeep) {
   maxRows = 3;
   fill(1, 3);
   fill(2, 1);
-  mem->press(key::Ins);    // column 1 full
+  mem->press(key::Ins);  // column 1 full
   mem->press(key::Right);
-  mem->press(key::Del);    // column 2 at its fewest cells
+  mem->press(key::Del);  // column 2 at its fewest cells
   mem->press(key::F1);
   mem->press(key::Right);  // past the last column
   mem->press(key::Left);
-  mem->press(key::Left);   // before the first
-  mem->press(key::Up);     // above row 1
+  mem->press(key::Left);  // before the first
+  mem->press(key::Up);    // above row 1
   mem->press(key::Down);
   mem->press(key::Down);
-  mem->press(key::Down);   // at maxRows
+  mem->press(key::Down);  // at maxRows
   mem->press(key::Centre);
   mem->press(key::End);
   run();
@@ -229,11 +230,12 @@ TEST_F(WorksheetTest, ClearAllAnsweredYesAndNo) {
     mem->press(key::alt('W'));
     captureAtWaitNumber(3);  // the question window waits for the third key
     mem->type(yes ? "y" : "n");
-    mem->press(key::Down);   // after the restart: row 1 to row 2
+    mem->press(key::Down);  // after the restart: row 1 to row 2
     mem->press(key::End);
     run();
     ASSERT_TRUE(captured);
-    EXPECT_EQ(test::ConsoleTest::text(*captured, 12, 20, 38), "CLEAR ENTIRE WORKSHEET - ARE YOU SURE?");
+    EXPECT_EQ(test::ConsoleTest::text(*captured, 12, 20, 38),
+              "CLEAR ENTIRE WORKSHEET - ARE YOU SURE?");
     EXPECT_EQ(test::ConsoleTest::text(*captured, 14, 31, 17), "(Y/N/<ENTER>) [N]");
     captured.reset();
     // Yes leaves one cell per column; Down then shows the old second value again.
@@ -312,8 +314,8 @@ TEST(ShiftTest, ShiftsAndLeavesZeros) {
     std::vector<float> after;
   };
   const std::vector<Case> cases{
-      {5, 1, {0, 1, 2, 3, 4, 6}},  {5, -1, {2, 3, 4, 5, 0, 6}}, {5, 2, {0, 0, 1, 2, 3, 6}},
-      {5, -2, {3, 4, 5, 0, 0, 6}}, {5, 0, {1, 2, 3, 4, 5, 6}},  {5, 5, {1, 2, 3, 4, 5, 6}},
+      {5, 1, {0, 1, 2, 3, 4, 6}},  {5, -1, {2, 3, 4, 5, 0, 6}},  {5, 2, {0, 0, 1, 2, 3, 6}},
+      {5, -2, {3, 4, 5, 0, 0, 6}}, {5, 0, {1, 2, 3, 4, 5, 6}},   {5, 5, {1, 2, 3, 4, 5, 6}},
       {0, 1, {1, 2, 3, 4, 5, 6}},  {-3, -1, {1, 2, 3, 4, 5, 6}},
   };
   for (const Case& c : cases) {

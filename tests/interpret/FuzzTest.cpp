@@ -56,15 +56,43 @@ TEST_P(InterpretFuzzTest, RandomKeysLeaveAValidDataSet) {
   const DataSet before = ds;
 
   std::mt19937 random(c.seed);
-  const std::vector<key::Code> alphabet = {
-      'S', 'T', 'Y', 'B', 'A', 'P', 'F', 'F', 'Q', 'M', 'M', 'U', 'x', '1', '5', '.', 'e', '-',
-      key::Enter, key::Esc, key::Up, key::Down, key::Left, key::Right, key::PgUp, key::PgDn,
-      key::make(31, 0) /* Alt-S */, key::F3, key::Backspace, 'I'};
+  const std::vector<key::Code> alphabet = {'S',
+                                           'T',
+                                           'Y',
+                                           'B',
+                                           'A',
+                                           'P',
+                                           'F',
+                                           'F',
+                                           'Q',
+                                           'M',
+                                           'M',
+                                           'U',
+                                           'x',
+                                           '1',
+                                           '5',
+                                           '.',
+                                           'e',
+                                           '-',
+                                           key::Enter,
+                                           key::Esc,
+                                           key::Up,
+                                           key::Down,
+                                           key::Left,
+                                           key::Right,
+                                           key::PgUp,
+                                           key::PgDn,
+                                           key::make(31, 0) /* Alt-S */,
+                                           key::F3,
+                                           key::Backspace,
+                                           'I'};
   mem->type(std::string(c.command) + "\n");
   for (int k = 0; k < 120; ++k) {
     const key::Code code = alphabet[random() % alphabet.size()];
-    if (random() % 3 == 0) mem->pressAhead(code);  // sometimes already waiting
-    else mem->press(code);
+    if (random() % 3 == 0)
+      mem->pressAhead(code);  // sometimes already waiting
+    else
+      mem->press(code);
   }
   run("");
 

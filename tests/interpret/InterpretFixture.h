@@ -31,7 +31,8 @@ struct Wait {
   std::string row(int r, int c = 0, int n = kCols) const {
     std::string s;
     for (int i = c; i < c + n && i < kCols; ++i)
-      s.push_back(static_cast<char>(grid.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)].ch));
+      s.push_back(static_cast<char>(
+          grid.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)].ch));
     return s;
   }
   bool shows(const std::string& text) const {
@@ -103,11 +104,14 @@ inline std::vector<std::pair<int, int>> plotAreaDifference(const Surface& a, con
   if (a.width() != b.width() || a.height() != b.height()) return {{-1, -1}};
   for (int y = top; y < bottom; ++y)
     for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) out.emplace_back(y * a.width() + x, a.pixel(x, y) ^ b.pixel(x, y));
+      if (a.pixel(x, y) != b.pixel(x, y))
+        out.emplace_back(y * a.width() + x, a.pixel(x, y) ^ b.pixel(x, y));
   return out;
 }
 
-inline bool samePlotArea(const Surface& a, const Surface& b) { return plotAreaDifference(a, b).empty(); }
+inline bool samePlotArea(const Surface& a, const Surface& b) {
+  return plotAreaDifference(a, b).empty();
+}
 
 // A small test of five points, spaced so that their symbols touch neither each other nor a
 // grid line of the binary axes.

@@ -63,7 +63,8 @@ TEST_F(InterpretTest, CurvesAreDrawnAndRemovedByExclusiveOr) {
   EXPECT_FALSE(edited.flags.modelComputed);
   EXPECT_EQ(edited.ds.model.param[0], 2e-5f);
   for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(edited.ds.model.param[static_cast<std::size_t>(5 + k)], before[static_cast<std::size_t>(k)]);
+    EXPECT_EQ(edited.ds.model.param[static_cast<std::size_t>(5 + k)],
+              before[static_cast<std::size_t>(k)]);
   EXPECT_EQ(edited.row(23, 1, 8), "CURRENT:");
   EXPECT_EQ(edited.row(24, 0, 9), "PREVIOUS:");
   EXPECT_EQ(edited.row(23, 15, 11), FPNTXT(2e-5f, 11));
@@ -110,7 +111,9 @@ TEST_F(InterpretTest, InverseStepEqualsOneIterationOfInvert) {
   ASSERT_EQ(menus.size(), 2u);
   const Wait& after = *menus[1];
   for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(after.ds.model.param[static_cast<std::size_t>(k)], expected.model.param[static_cast<std::size_t>(k)]) << k;
+    EXPECT_EQ(after.ds.model.param[static_cast<std::size_t>(k)],
+              expected.model.param[static_cast<std::size_t>(k)])
+        << k;
   EXPECT_EQ(after.ds.fitErrorPercent, expected.fitErrorPercent);
   EXPECT_TRUE(after.flags.modelComputed);
   EXPECT_TRUE(after.flags.resolutionValid);
@@ -184,8 +187,9 @@ TEST_P(ModelMenuTest, OffersTheKeysOfItsParameters) {
   EXPECT_EQ(w.row(21, 63, 15) == "A > EDIT ANISOT", m.anisotropy);
   EXPECT_EQ(w.row(22, 55, 8) == " ANISOT:", m.anisotropy);
   for (int k = 0; k < 4; ++k)
-    EXPECT_EQ(w.row(23, 15 + 12 * k, 11),
-              k < m.nParams ? FPNTXT(model.param[static_cast<std::size_t>(k)], 11) : std::string(11, ' '))
+    EXPECT_EQ(w.row(23, 15 + 12 * k, 11), k < m.nParams
+                                              ? FPNTXT(model.param[static_cast<std::size_t>(k)], 11)
+                                              : std::string(11, ' '))
         << k;
   EXPECT_EQ(mem->beeps(), static_cast<int>(std::string(m.notOffered).size()));
 }
@@ -220,8 +224,10 @@ TEST_P(PromptTest, AsksUntilTheValueIsPositive) {
   const auto before = model.param;
   mem->type(std::string("INTERPRET\nF") + c.key);
   for (const char* p = c.typed; *p; ++p) {
-    if (*p == '\x1b') mem->press(key::Esc);
-    else mem->type(std::string(1, *p));
+    if (*p == '\x1b')
+      mem->press(key::Esc);
+    else
+      mem->type(std::string(1, *p));
   }
   run("Q ");
   // The field starts on the blank after the colon (the blinking cursor stands there).
@@ -234,7 +240,8 @@ TEST_P(PromptTest, AsksUntilTheValueIsPositive) {
   const Wait& after = *menus[2];
   if (c.value == 0.0f) {
     for (int k = 0; k < 5; ++k)
-      EXPECT_EQ(after.ds.model.param[static_cast<std::size_t>(k)], before[static_cast<std::size_t>(k)]);
+      EXPECT_EQ(after.ds.model.param[static_cast<std::size_t>(k)],
+                before[static_cast<std::size_t>(k)]);
     EXPECT_TRUE(after.flags.modelComputed) << "Esc keeps the curve";
     EXPECT_TRUE(samePlotArea(after.surface, menus[1]->surface));
     EXPECT_EQ(after.row(24, 0, 9), std::string(9, ' '));
@@ -249,12 +256,13 @@ TEST_P(PromptTest, AsksUntilTheValueIsPositive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PromptTest,
-    ::testing::Values(PromptCase{"Accepted", "HT60", 'S', "3e-5\n", "STORAGE CF", 0, 3e-5f, 0},
-                      PromptCase{"BlanksIgnored", "HT60", 'T', " 1 500\n", "TRANSMISS.", 0, 1500.0f, 1},
-                      PromptCase{"NotANumber", "HT60", 'S', "abc\n3e-5\n", "STORAGE CF", 1, 3e-5f, 0},
-                      PromptCase{"NotPositive", "HT60", 'B', "-1\n0\n0.25\n", "BETA VALUE", 2, 0.25f, 2},
-                      PromptCase{"Empty", "HT64", 'A', "\n2\n", "ANISOTROPY", 1, 2.0f, 3},
-                      PromptCase{"EscKeepsAll", "HT60", 'S', "12\x1b", "STORAGE CF", 0, 0.0f, 0}),
+    ::testing::Values(
+        PromptCase{"Accepted", "HT60", 'S', "3e-5\n", "STORAGE CF", 0, 3e-5f, 0},
+        PromptCase{"BlanksIgnored", "HT60", 'T', " 1 500\n", "TRANSMISS.", 0, 1500.0f, 1},
+        PromptCase{"NotANumber", "HT60", 'S', "abc\n3e-5\n", "STORAGE CF", 1, 3e-5f, 0},
+        PromptCase{"NotPositive", "HT60", 'B', "-1\n0\n0.25\n", "BETA VALUE", 2, 0.25f, 2},
+        PromptCase{"Empty", "HT64", 'A', "\n2\n", "ANISOTROPY", 1, 2.0f, 3},
+        PromptCase{"EscKeepsAll", "HT60", 'S', "12\x1b", "STORAGE CF", 0, 0.0f, 0}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(InterpretTest, SpecificYieldIsTypedIntoSlotFiveAndUsedAsTheThirdParameter) {

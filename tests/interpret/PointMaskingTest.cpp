@@ -73,8 +73,8 @@ TEST_F(MaskTest, MaskingTheThirdOfFivePointsStoresItBehindTheOthers) {
   EXPECT_EQ(w[0]->row(23, 5, 17), "M > MASK POINT   ");
   EXPECT_EQ(w[0]->row(23, 30, 16), "U > UNMASK POINT");
   EXPECT_EQ(w[0]->row(23, 60, 8), "Q > EXIT");
-  EXPECT_EQ(w[0]->row(21), "POINT:  1           TIME: " + FPNTXT(3.0f, 10) + "            VALUE: " +
-                               FPNTXT(0.3f, 10) + "   MASKED: NO  ");
+  EXPECT_EQ(w[0]->row(21), "POINT:  1           TIME: " + FPNTXT(3.0f, 10) +
+                               "            VALUE: " + FPNTXT(0.3f, 10) + "   MASKED: NO  ");
   EXPECT_EQ(w[1]->row(21, 26, 10), FPNTXT(3.0f, 10)) << "Down moved nowhere";
   EXPECT_EQ(w[3]->row(21, 0, 9), "POINT:  3");
   EXPECT_EQ(w[3]->row(21, 26, 10), FPNTXT(12.0f, 10));
@@ -220,7 +220,8 @@ TEST_F(MaskTest, AMaskedPointLeavesTheFitAndStaysInTheReport) {
   const int n = without.nPoints;
   for (int i = 2; i < n - 1; ++i) {
     without.obsTime[static_cast<std::size_t>(i)] = without.obsTime[static_cast<std::size_t>(i + 1)];
-    without.obsDrawdown[static_cast<std::size_t>(i)] = without.obsDrawdown[static_cast<std::size_t>(i + 1)];
+    without.obsDrawdown[static_cast<std::size_t>(i)] =
+        without.obsDrawdown[static_cast<std::size_t>(i + 1)];
   }
   without.nPoints = without.nPointsTotal = static_cast<std::int16_t>(n - 1);
   {

@@ -33,7 +33,8 @@ class ScreenPictureTest : public test::InterpretTest {
   // The picture (read back from the PNG file when one was written) against the reference.
   void expectMatchesReference(const Surface& drawn, const std::string& name,
                               const fs::path& written = {}) {
-    const fs::path reference = fs::path(VELDO_SOURCE_DIR) / "tests/interpret/reference" / (name + ".png");
+    const fs::path reference =
+        fs::path(VELDO_SOURCE_DIR) / "tests/interpret/reference" / (name + ".png");
     std::string error;
     if (const char* u = std::getenv("VELDO_UPDATE_REFERENCE"); u && std::string(u) == "1") {
       ASSERT_TRUE(writeSurfacePng(drawn, reference, error)) << error;

@@ -55,7 +55,8 @@ inline LD integrate(const std::function<LD(LD)>& f, LD a, LD b, int n) {
   LD sum = 0, h = (b - a) / n;
   for (int p = 0; p < n; ++p) {
     const LD m = a + (p + 0.5L) * h;
-    for (int i = 0; i < 20; ++i) sum += g.w[static_cast<std::size_t>(i)] * f(m + 0.5L * h * g.x[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 20; ++i)
+      sum += g.w[static_cast<std::size_t>(i)] * f(m + 0.5L * h * g.x[static_cast<std::size_t>(i)]);
   }
   return sum * h / 2;
 }
@@ -69,7 +70,8 @@ inline LD refE1(LD u) {
 // W(u, 2b) = integral over x >= ln u of exp(-e^x - b^2 e^-x), y = e^x.
 inline LD refLeaky(LD u, LD b, int panels = 400) {
   const LD lo = std::log(u), hi = std::log(u + 80.0L);
-  return integrate([b](LD x) { return std::exp(-std::exp(x) - b * b * std::exp(-x)); }, lo, hi, panels);
+  return integrate([b](LD x) { return std::exp(-std::exp(x) - b * b * std::exp(-x)); }, lo, hi,
+                   panels);
 }
 
 // H(u, beta) with y = u + e^t.
@@ -123,7 +125,8 @@ double safeRoot(F f, D df, double a, double b, double g) {
     ((v < 0) == riseA ? a : b) = g;
     double next = g - v / df(g);
     if (!(next > std::fmin(a, b) && next < std::fmax(a, b))) next = 0.5 * (a + b);
-    if (std::fabs(next - g) <= 1e-15 * std::fabs(g) || std::fabs(b - a) <= 1e-15 * std::fabs(g)) return next;
+    if (std::fabs(next - g) <= 1e-15 * std::fabs(g) || std::fabs(b - a) <= 1e-15 * std::fabs(g))
+      return next;
     g = next;
   }
   return g;
@@ -154,7 +157,8 @@ inline const UnconfinedRoots& unconfinedRoots(double sigma, double y) {
   for (int n = 1; n <= terms; ++n) {
     auto h = [&](double g) { return s * g * std::sin(g) + (g * g + y2) * std::cos(g); };
     auto dh = [&](double g) { return (s - g * g - y2) * std::sin(g) + (s + 2) * g * std::cos(g); };
-    r.gn[static_cast<std::size_t>(n - 1)] = safeRoot(h, dh, (n - 0.5) * kPiD, n * kPiD, (n - 0.25) * kPiD);
+    r.gn[static_cast<std::size_t>(n - 1)] =
+        safeRoot(h, dh, (n - 0.5) * kPiD, n * kPiD, (n - 0.25) * kPiD);
   }
   return r;
 }
@@ -165,23 +169,37 @@ inline double refFneu(double y, const UnconfinedCase& c, double tsBeta) {
   const double hz = 1 - c.z, hTop = 1 - c.dObs, hBot = 1 - c.lObs;  // heights above the base
   const UnconfinedRoots& roots = unconfinedRoots(s, y);
   const double g0 = roots.g0;
-  auto coshRatio = [](double a, double g) { return std::exp(g * (a - 1)) * (1 + std::exp(-2 * a * g)) / (1 + std::exp(-2 * g)); };
-  auto sinhOverCosh = [](double a, double g) { return std::exp(g * (a - 1)) * (1 - std::exp(-2 * a * g)) / (1 + std::exp(-2 * g)); };
-  auto sinhOverSinh = [](double a, double g) { return std::exp(g * (a - 1)) * (1 - std::exp(-2 * a * g)) / (1 - std::exp(-2 * g)); };
-  const double pObs0 = piezo ? coshRatio(hz, g0) : (sinhOverCosh(hTop, g0) - sinhOverCosh(hBot, g0)) / ((c.lObs - c.dObs) * g0);
+  auto coshRatio = [](double a, double g) {
+    return std::exp(g * (a - 1)) * (1 + std::exp(-2 * a * g)) / (1 + std::exp(-2 * g));
+  };
+  auto sinhOverCosh = [](double a, double g) {
+    return std::exp(g * (a - 1)) * (1 - std::exp(-2 * a * g)) / (1 + std::exp(-2 * g));
+  };
+  auto sinhOverSinh = [](double a, double g) {
+    return std::exp(g * (a - 1)) * (1 - std::exp(-2 * a * g)) / (1 - std::exp(-2 * g));
+  };
+  const double pObs0 =
+      piezo ? coshRatio(hz, g0)
+            : (sinhOverCosh(hTop, g0) - sinhOverCosh(hBot, g0)) / ((c.lObs - c.dObs) * g0);
   double pPump0;
-  if (c.l == 0) pPump0 = g0 / std::tanh(g0);
-  else pPump0 = (sinhOverSinh(1 - c.d, g0) - sinhOverSinh(1 - c.l, g0)) / (c.l - c.d);
+  if (c.l == 0)
+    pPump0 = g0 / std::tanh(g0);
+  else
+    pPump0 = (sinhOverSinh(1 - c.d, g0) - sinhOverSinh(1 - c.l, g0)) / (c.l - c.d);
   const double k0 = y2 - g0 * g0;
-  const double u0 = pPump0 * pObs0 * -std::expm1(-tsBeta * k0) / (y2 + (1 + s) * g0 * g0 - k0 * k0 / s);
+  const double u0 =
+      pPump0 * pObs0 * -std::expm1(-tsBeta * k0) / (y2 + (1 + s) * g0 * g0 - k0 * k0 / s);
 
   double sum = 0, last[4] = {0, 0, 0, 0};
   int n = 0;
   for (const double g : roots.gn) {
     ++n;
     const double sn = std::sin(g), cn = std::cos(g);
-    const double po = piezo ? std::cos(g * hz) : (std::sin(g * hTop) - std::sin(g * hBot)) / ((c.lObs - c.dObs) * g);
-    const double pp = c.l == 0 ? g * cn / sn : (std::sin(g * (1 - c.d)) - std::sin(g * (1 - c.l))) / ((c.l - c.d) * sn);
+    const double po = piezo ? std::cos(g * hz)
+                            : (std::sin(g * hTop) - std::sin(g * hBot)) / ((c.lObs - c.dObs) * g);
+    const double pp =
+        c.l == 0 ? g * cn / sn
+                 : (std::sin(g * (1 - c.d)) - std::sin(g * (1 - c.l))) / ((c.l - c.d) * sn);
     const double qn = y2 + g * g;
     sum += pp * po * -std::expm1(-tsBeta * qn) / ((y2 - (1 + s) * g * g - qn * qn / s) * cn);
     last[n % 4] = sum;
@@ -200,7 +218,8 @@ inline double refNeuman(double ts, const UnconfinedCase& c) {
       const double m = a + (p + 0.5) * h;
       for (int i = 0; i < 20; ++i) {
         const double y = m + 0.5 * h * static_cast<double>(gl.x[static_cast<std::size_t>(i)]);
-        sum += static_cast<double>(gl.w[static_cast<std::size_t>(i)]) * refFneu(y, c, tsBeta) * std::cyl_bessel_j(0.0, y * sb);
+        sum += static_cast<double>(gl.w[static_cast<std::size_t>(i)]) * refFneu(y, c, tsBeta) *
+               std::cyl_bessel_j(0.0, y * sb);
       }
     }
     return sum * h / 2;

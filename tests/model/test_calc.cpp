@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "model/Calc.h"
 #include "data/Sort.h"
+#include "model/Calc.h"
 #include "model/WellFunction.h"
 #include "test_calc_support.h"
 
@@ -21,28 +21,31 @@ class CalcTheis : public ::testing::Test, public CalcFixture {
 };
 
 void expectRel(long double expected, float actual, double tol, int i) {
-  EXPECT_NEAR(actual / expected, 1.0, tol) << "point " << i << " expected " << static_cast<double>(expected)
-                                          << " got " << actual;
+  EXPECT_NEAR(actual / expected, 1.0, tol)
+      << "point " << i << " expected " << static_cast<double>(expected) << " got " << actual;
 }
 
 TEST_F(CalcTheis, ConstantRateMatchesTheisAtEveryTime) {
   siTest("FCON", "TH35");
   calc();
   ASSERT_TRUE(flags.modelComputed);
-  for (int i = 0; i < ds.nPointsTotal; ++i) expectRel(theis(ds.obsTime[i]), ds.calcDrawdown[i], 2e-6, i);
+  for (int i = 0; i < ds.nPointsTotal; ++i)
+    expectRel(theis(ds.obsTime[i]), ds.calcDrawdown[i], 2e-6, i);
 }
 
 TEST_F(CalcTheis, SlugTestIsComputedAsConstantRate) {
   siTest("SCON", "TH35");
   calc();
-  for (int i = 0; i < ds.nPointsTotal; ++i) expectRel(theis(ds.obsTime[i]), ds.calcDrawdown[i], 2e-6, i);
+  for (int i = 0; i < ds.nPointsTotal; ++i)
+    expectRel(theis(ds.obsTime[i]), ds.calcDrawdown[i], 2e-6, i);
 }
 
 TEST_F(CalcTheis, UnknownModelCodeIsComputedAsTheis) {
   siTest("FCON", "XY99");
   settings.splineAll = false;
   calc();
-  for (int i = 0; i < ds.nPointsTotal; ++i) expectRel(theis(ds.obsTime[i]), ds.calcDrawdown[i], 2e-6, i);
+  for (int i = 0; i < ds.nPointsTotal; ++i)
+    expectRel(theis(ds.obsTime[i]), ds.calcDrawdown[i], 2e-6, i);
 }
 
 // Field units: minutes, feet of drawdown, US gallons per minute, feet of distance, inches of
@@ -59,10 +62,10 @@ TEST_F(CalcTheis, FieldUnitsConvertWithTheProgramFactors) {
   ds.unitTransVolume = 4;
   ds.unitTransLength = 3;
   ds.unitTransTime = 4;
-  ds.obsRadius = 200.0f;          // feet (an observation well: distance units)
-  ds.testRate = 500.0f;           // gal/min
-  ds.model.param[0] = 2.0e-4f;    // S
-  ds.model.param[1] = 30000.0f;   // gal/day/ft
+  ds.obsRadius = 200.0f;         // feet (an observation well: distance units)
+  ds.testRate = 500.0f;          // gal/min
+  ds.model.param[0] = 2.0e-4f;   // S
+  ds.model.param[1] = 30000.0f;  // gal/day/ft
   calc();
   const long double gal = 0.0037756L, ft = 0.3048L;
   const long double T = 30000.0L * gal / (ft * 86400.0L);  // m2/s
@@ -81,7 +84,8 @@ TEST_F(CalcTheis, PumpedWellRadiusIsInRadiusUnits) {
   ds.unitDistance = 1;
   ds.obsRadius = 1000.0f;  // 1000 cm = 10 m
   calc();
-  for (int i = 0; i < ds.nPointsTotal; ++i) expectRel(theis(ds.obsTime[i]), ds.calcDrawdown[i], 3e-6, i);
+  for (int i = 0; i < ds.nPointsTotal; ++i)
+    expectRel(theis(ds.obsTime[i]), ds.calcDrawdown[i], 3e-6, i);
 }
 
 TEST_F(CalcTheis, RecoveryGivesTheResidualDrawdown) {
@@ -94,7 +98,8 @@ TEST_F(CalcTheis, RecoveryGivesTheResidualDrawdown) {
     ASSERT_GT(expected, 0.0L);
     // The difference of two nearly equal drawdowns late in the recovery loses digits in
     // single precision.
-    EXPECT_NEAR(ds.calcDrawdown[i], static_cast<double>(expected), 2e-6 * static_cast<double>(theis(t + tp)))
+    EXPECT_NEAR(ds.calcDrawdown[i], static_cast<double>(expected),
+                2e-6 * static_cast<double>(theis(t + tp)))
         << "point " << i;
   }
 }
@@ -161,8 +166,8 @@ TEST_F(CalcTheis, VariableRateWithChangesAfterTheLastTimeIsConstantRate) {
 // Every model value is kept in single precision and the calculation goes on in single
 // precision: worked out here step by step from WELLF, each value rounded as it is stored.
 TEST_F(CalcTheis, ArithmeticIsSinglePrecisionOnStoredModelValues) {
-  const float rs = 0.01f / (1.0e-3f * 12.5663f);              // Q / (12.5663 T), m
-  const float rsD = 2.0f * 12.566f * 1.0e-3f;                  // D test: s0 x 12.566 x T
+  const float rs = 0.01f / (1.0e-3f * 12.5663f);                       // Q / (12.5663 T), m
+  const float rsD = 2.0f * 12.566f * 1.0e-3f;                          // D test: s0 x 12.566 x T
   const float argFactor = 10.0f * 10.0f * 1.0e-4f / (4.0f * 1.0e-3f);  // r2 S / (4 T), s
   auto W = [](float u) { return static_cast<float>(WELLF(u)); };
   struct Case {
@@ -170,7 +175,8 @@ TEST_F(CalcTheis, ArithmeticIsSinglePrecisionOnStoredModelValues) {
     float (*expected)(float t, float rs, float rsD, float argFactor, float (*W)(float));
   };
   const Case cases[] = {
-      {"FCON", [](float t, float rs, float, float af, float (*w)(float)) { return rs * w(af / t); }},
+      {"FCON",
+       [](float t, float rs, float, float af, float (*w)(float)) { return rs * w(af / t); }},
       {"FCOR",
        [](float t, float rs, float, float af, float (*w)(float)) {
          const float c = rs * w(af / t);
@@ -204,7 +210,8 @@ TEST_F(CalcTheis, ArithmeticIsSinglePrecisionOnStoredModelValues) {
     calc();
     for (int i = 0; i < ds.nPointsTotal; ++i) {
       const float t = ds.obsTime[i];
-      EXPECT_EQ(ds.calcDrawdown[i], k.expected(t, rs, rsD, argFactor, +W)) << k.code << " point " << i;
+      EXPECT_EQ(ds.calcDrawdown[i], k.expected(t, rs, rsD, argFactor, +W))
+          << k.code << " point " << i;
     }
   }
 }
@@ -225,10 +232,9 @@ TEST_F(CalcTheis, ScaleFactorsAreFormedInSinglePrecisionInTheirOrder) {
     calc();
     const float r = 33.0f * Lft;
     const float af = r * r * S * Lin * Tday / (4.0f * T * Vcuft * Th);
-    const float rs =
-        code[0] == 'D'
-            ? 750.0f * 12.566f * Tmin * Lcm * Vcuft * T / (Lin * Vl * Tday)
-            : 750.0f * Vl * Lin * Tday / (T * 12.5663f * Vcuft * Tmin * Lcm);
+    const float rs = code[0] == 'D'
+                         ? 750.0f * 12.566f * Tmin * Lcm * Vcuft * T / (Lin * Vl * Tday)
+                         : 750.0f * Vl * Lin * Tday / (T * 12.5663f * Vcuft * Tmin * Lcm);
     for (int i = 0; i < ds.nPointsTotal; ++i) {
       const float w = static_cast<float>(WELLF(af / ds.obsTime[i]));
       const float expected = code[0] == 'D' ? rs / w : rs * w;
@@ -253,7 +259,8 @@ TEST_F(CalcTheis, FittingErrorIsTheRmsOfTheLogRatio) {
   siTest("FCON", "TH35");
   calc();
   // Observations a factor 10^0.3 below the model: every log ratio is 0.3.
-  for (int i = 0; i < ds.nPointsTotal; ++i) ds.obsDrawdown[i] = ds.calcDrawdown[i] / std::pow(10.0f, 0.3f);
+  for (int i = 0; i < ds.nPointsTotal; ++i)
+    ds.obsDrawdown[i] = ds.calcDrawdown[i] / std::pow(10.0f, 0.3f);
   // A masked point far off does not count.
   ds.nPoints = static_cast<std::int16_t>(ds.nPointsTotal - 1);
   ds.obsDrawdown[ds.nPointsTotal - 1] = 1.0e6f;
@@ -288,7 +295,8 @@ TEST_F(CalcTheis, PercentFollowsTheErrorOnlyBelowThirtyDecades) {
   for (float decades : {29.0f, 31.0f}) {
     siTest("FCON", "TH35");
     calc();
-    for (int i = 0; i < ds.nPointsTotal; ++i) ds.obsDrawdown[i] = ds.calcDrawdown[i] / std::pow(10.0f, decades);
+    for (int i = 0; i < ds.nPointsTotal; ++i)
+      ds.obsDrawdown[i] = ds.calcDrawdown[i] / std::pow(10.0f, decades);
     ds.fitErrorPercent = 12.5f;
     calc();
     ASSERT_NEAR(ds.fitError, decades, 1e-4 * decades);

@@ -67,7 +67,8 @@ TEST_F(CalcModels, Ht64GeometryIsRelativeToTheThickness) {
     const char* code;
     float obsTop, obsBottom;  // relative depths the model should see
   };
-  for (const Case& c : {Case{"FCON", 0.2f, 0.8f}, Case{"FCPN", 0.2f, 0.2f}, Case{"FCFN", 0.0f, 0.5f}}) {
+  for (const Case& c :
+       {Case{"FCON", 0.2f, 0.8f}, Case{"FCPN", 0.2f, 0.2f}, Case{"FCFN", 0.0f, 0.5f}}) {
     partialTest(c.code, "HT64");
     settings.splineAll = false;
     calc();
@@ -155,7 +156,8 @@ TEST_F(CalcModels, ModelTableFollowsTheDirectValues) {
       calc();
       ASSERT_GE(table.nSpline, 3);
       for (int i = 0; i < ds.nPointsTotal; ++i) {
-        EXPECT_NEAR(ds.calcDrawdown[i], direct[i], 5e-3 * scale[i]) << model << " " << code << " point " << i;
+        EXPECT_NEAR(ds.calcDrawdown[i], direct[i], 5e-3 * scale[i])
+            << model << " " << code << " point " << i;
       }
     }
   }

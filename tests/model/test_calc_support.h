@@ -91,7 +91,7 @@ class CalcFixture {
       ds.obsDrawdown[i] = 1.0f;
     }
   }
-  static constexpr long double kArgFactor = 2.5L;                  // s
+  static constexpr long double kArgFactor = 2.5L;                      // s
   static constexpr long double kScale = 0.01L / (12.5663L * 1.0e-3L);  // m
 
   MemoryBackend* keys = nullptr;

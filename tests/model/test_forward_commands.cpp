@@ -166,7 +166,8 @@ TEST_F(ForwardCommands, TransferMakesTheModelCurveTheData) {
   const DataSet before = ds;
   rs->flags.resolutionValid = rs->flags.equivalenceValid = true;
   run("TRANSFER");
-  for (int i = 0; i < ds.nPointsTotal; ++i) EXPECT_EQ(ds.obsDrawdown[i], before.calcDrawdown[i]) << i;
+  for (int i = 0; i < ds.nPointsTotal; ++i)
+    EXPECT_EQ(ds.obsDrawdown[i], before.calcDrawdown[i]) << i;
   EXPECT_FALSE(rs->flags.modelComputed);
   EXPECT_FALSE(rs->flags.resolutionValid);
   EXPECT_FALSE(rs->flags.equivalenceValid);
@@ -205,7 +206,8 @@ TEST_F(ForwardCommands, TransferStoppedByCtrlKKeepsTheObservations) {
   COMEIN(*rs);
   runRead();
   EXPECT_EQ(renames, 0);
-  for (int i = 0; i < ds.nPointsTotal; ++i) EXPECT_EQ(ds.obsDrawdown[i], before.obsDrawdown[i]) << i;
+  for (int i = 0; i < ds.nPointsTotal; ++i)
+    EXPECT_EQ(ds.obsDrawdown[i], before.obsDrawdown[i]) << i;
 }
 
 TEST_F(ForwardCommands, TransferWithAnInvalidModelKeepsTheObservations) {
@@ -215,7 +217,8 @@ TEST_F(ForwardCommands, TransferWithAnInvalidModelKeepsTheObservations) {
   run("TRANSFER", " ");  // the key closes the message window
   EXPECT_EQ(renames, 0);
   EXPECT_NE(keys->transcript.find("INVALID MODEL TYPE"), std::string::npos);
-  for (int i = 0; i < ds.nPointsTotal; ++i) EXPECT_EQ(ds.obsDrawdown[i], before.obsDrawdown[i]) << i;
+  for (int i = 0; i < ds.nPointsTotal; ++i)
+    EXPECT_EQ(ds.obsDrawdown[i], before.obsDrawdown[i]) << i;
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ namespace {
 
 using namespace reference;
 
-
 struct Worst {
   double rel = 0, abs = 0;
   // scale: the size the error is measured against (the reference itself by default)
@@ -32,14 +31,18 @@ struct Worst {
     if (scale == 0) scale = std::fabs(static_cast<double>(ref));
     abs = std::fmax(abs, e);
     rel = std::fmax(rel, e / scale);
-    if (std::getenv("VELDO_ACCURACY_TRACE")) std::printf("    got %.9g ref %.12Lg rel %.2e\n", got, ref, e / scale);
+    if (std::getenv("VELDO_ACCURACY_TRACE"))
+      std::printf("    got %.9g ref %.12Lg rel %.2e\n", got, ref, e / scale);
   }
-  void report(const char* name) const { std::printf("  accuracy %-28s max rel %.2e  max abs %.2e\n", name, rel, abs); }
+  void report(const char* name) const {
+    std::printf("  accuracy %-28s max rel %.2e  max abs %.2e\n", name, rel, abs);
+  }
 };
 
 std::vector<double> decades(double from, double to, int perDecade) {
   std::vector<double> v;
-  for (double e = std::log10(from); e <= std::log10(to) + 1e-9; e += 1.0 / perDecade) v.push_back(std::pow(10.0, e));
+  for (double e = std::log10(from); e <= std::log10(to) + 1e-9; e += 1.0 / perDecade)
+    v.push_back(std::pow(10.0, e));
   return v;
 }
 
@@ -90,7 +93,8 @@ TEST(ModelAccuracy, PartialPenetration) {
   struct Geo {
     float d, l, dObs, lObs;
   };
-  const Geo geos[] = {{0, 0.5f, 0, 0.5f}, {0, 0.5f, 0.75f, 0.75f}, {0.2f, 0.6f, 0.1f, 0.3f}, {0.5f, 1, 0.1f, 0.1f}};
+  const Geo geos[] = {
+      {0, 0.5f, 0, 0.5f}, {0, 0.5f, 0.75f, 0.75f}, {0.2f, 0.6f, 0.1f, 0.3f}, {0.5f, 1, 0.1f, 0.1f}};
   Worst w;
   for (const Geo& s : geos) {
     for (float aniso : {0.05f, 0.5f}) {
@@ -104,11 +108,14 @@ TEST(ModelAccuracy, PartialPenetration) {
           g.obsTopRel = s.dObs;
           g.obsBottomRel = s.lObs;
           const LD ref = refPartial(static_cast<float>(u), g);
-          if (std::getenv("VELDO_ACCURACY_TRACE")) std::printf("  geo %g %g %g %g aniso %g leak %g u %g\n", s.d, s.l, s.dObs, s.lObs, aniso, leak, u);
+          if (std::getenv("VELDO_ACCURACY_TRACE"))
+            std::printf("  geo %g %g %g %g aniso %g leak %g u %g\n", s.d, s.l, s.dObs, s.lObs,
+                        aniso, leak, u);
           // measured against the fully penetrating value where the partial-penetration sum
           // cancels it (a piezometer far from the screen)
           const LD full = refLeaky(static_cast<float>(u), leak / 2.0f);
-          w.add(PARTH(static_cast<float>(u), g, 0.001f), ref, std::fmax(static_cast<double>(ref), static_cast<double>(full)));
+          w.add(PARTH(static_cast<float>(u), g, 0.001f), ref,
+                std::fmax(static_cast<double>(ref), static_cast<double>(full)));
         }
       }
     }
@@ -120,8 +127,9 @@ TEST(ModelAccuracy, PartialPenetration) {
 
 TEST(ModelAccuracy, Unconfined) {
   const UnconfinedCase cases[] = {
-      {0.01, 0.1, 0, 1, 0, 1, 0},     {0.01, 0.1, 0, 1, 0.3, 0.7, 0}, {0.01, 0.1, 0, 1, 0, 0, 0.5},
-      {0.01, 0.1, 0, 0.5, 0, 0.5, 0}, {0.01, 0.1, 0.2, 0.6, 0, 0, 0.8}, {0.1, 1.0, 0, 0.5, 0.5, 1.0, 0},
+      {0.01, 0.1, 0, 1, 0, 1, 0},       {0.01, 0.1, 0, 1, 0.3, 0.7, 0},
+      {0.01, 0.1, 0, 1, 0, 0, 0.5},     {0.01, 0.1, 0, 0.5, 0, 0.5, 0},
+      {0.01, 0.1, 0.2, 0.6, 0, 0, 0.8}, {0.1, 1.0, 0, 0.5, 0.5, 1.0, 0},
   };
   const ModelHooks hooks;
   Worst early, later;
@@ -138,7 +146,8 @@ TEST(ModelAccuracy, Unconfined) {
     for (double ts : {0.3, 10.0, 1.0e4}) {
       const double ref = refNeuman(static_cast<float>(ts), c);
       if (std::getenv("VELDO_ACCURACY_TRACE"))
-        std::printf("  sigma %g beta %g pump %g-%g obs %g-%g z %g ts %g\n", c.sigma, c.beta, c.d, c.l, c.dObs, c.lObs, c.z, ts);
+        std::printf("  sigma %g beta %g pump %g-%g obs %g-%g z %g ts %g\n", c.sigma, c.beta, c.d,
+                    c.l, c.dObs, c.lObs, c.z, ts);
       (ts < 1 ? early : later).add(XNEU75(static_cast<float>(ts), g, hooks), ref);
     }
   }
@@ -159,7 +168,8 @@ TEST(ModelAccuracy, Unconfined) {
     g.nSqrtBeta = std::sqrt(c.beta);
     g.nPumpBottom = 1.0;
     g.nPiezoDepth = z;
-    for (double ts : {1.0, 100.0}) depths.add(XNEU75(static_cast<float>(ts), g, hooks), refNeuman(ts, c));
+    for (double ts : {1.0, 100.0})
+      depths.add(XNEU75(static_cast<float>(ts), g, hooks), refNeuman(ts, c));
   }
   depths.report("XNEU75 piezometer z 0.1-0.9");
   EXPECT_LT(depths.rel, 3e-3);

@@ -16,8 +16,8 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kArgs[] = {0.0f, -0.0f, -1.0f, 1.0e-45f, 1.0e-38f, 1.0e-20f, 1.0e-7f, 0.5f, 1.0f,
-                       9.99f, 10.01f, 80.0f, 200.0f, 1.0e10f, 3.0e38f, kInf, -kInf, kNaN};
+const float kArgs[] = {0.0f,  -0.0f,  -1.0f, 1.0e-45f, 1.0e-38f, 1.0e-20f, 1.0e-7f, 0.5f,  1.0f,
+                       9.99f, 10.01f, 80.0f, 200.0f,   1.0e10f,  3.0e38f,  kInf,    -kInf, kNaN};
 
 TEST(ModelRobustness, Wellf) {
   for (float u : kArgs) {
@@ -33,7 +33,8 @@ TEST(ModelRobustness, Hantush) {
   for (float beta : {0.0f, -1.0f, 1.0e-4f, 0.01f, 1.0f, 100.0f, 1.0e20f, kInf, kNaN})
     for (float division : {0.5f, 0.0f, -1.0f, 1.0e-6f, 0.999f, 1.0f, 100.0f, kInf, kNaN})
       for (float u : kArgs)
-        EXPECT_TRUE(std::isfinite(HNTUSH(u, HantushInputs{beta, division}))) << u << " " << beta << " " << division;
+        EXPECT_TRUE(std::isfinite(HNTUSH(u, HantushInputs{beta, division})))
+            << u << " " << beta << " " << division;
 }
 
 TEST(ModelRobustness, LeakyWell) {
@@ -45,8 +46,9 @@ TEST(ModelRobustness, PartialPenetration) {
   struct Screens {
     float d, l, dObs, lObs;
   };
-  const Screens screens[] = {{0, 1, 0, 1}, {0, 0.5f, 0.2f, 0.2f}, {0.5f, 0.5f, 0, 1}, {0.5f, 0.5f, 0.2f, 0.2f},
-                             {0, 0, 0, 1}, {1, 1, 0, 0},          {0.2f, 0.9f, 0.9f, 0.9f}};
+  const Screens screens[] = {
+      {0, 1, 0, 1}, {0, 0.5f, 0.2f, 0.2f}, {0.5f, 0.5f, 0, 1},      {0.5f, 0.5f, 0.2f, 0.2f},
+      {0, 0, 0, 1}, {1, 1, 0, 0},          {0.2f, 0.9f, 0.9f, 0.9f}};
   for (const Screens& s : screens)
     for (float aniso : {0.0f, 1.0e-6f, 0.05f, 5.0f, 1.0e6f})
       for (float leak : {0.0f, 0.1f, 10.0f, 1.0e6f})
@@ -58,7 +60,8 @@ TEST(ModelRobustness, PartialPenetration) {
           g.pumpBottomRel = s.l;
           g.obsTopRel = s.dObs;
           g.obsBottomRel = s.lObs;
-          EXPECT_TRUE(std::isfinite(PARTH(u, g, 0.001f))) << u << " " << aniso << " " << leak << " " << s.d << s.l;
+          EXPECT_TRUE(std::isfinite(PARTH(u, g, 0.001f)))
+              << u << " " << aniso << " " << leak << " " << s.d << s.l;
         }
 }
 
@@ -66,8 +69,9 @@ TEST(ModelRobustness, Unconfined) {
   struct Screens {
     double d, l, dObs, lObs, z;
   };
-  const Screens screens[] = {{0, 1, 0, 1, 0}, {0, 1, 0, 0, 0}, {0, 1, 0, 0, 1},     {0, 0, 0, 1, 0},
-                             {0.4, 0.4, 0, 1, 0}, {0, 0.5, 0.3, 0.3, 0}, {0.2, 0.6, 0, 0, 0.8}};
+  const Screens screens[] = {{0, 1, 0, 1, 0},      {0, 1, 0, 0, 0},     {0, 1, 0, 0, 1},
+                             {0, 0, 0, 1, 0},      {0.4, 0.4, 0, 1, 0}, {0, 0.5, 0.3, 0.3, 0},
+                             {0.2, 0.6, 0, 0, 0.8}};
   const ModelHooks hooks;
   for (const Screens& s : screens)
     for (double sigma : {1.0e-9, 1.0e-2, 1.0e9})
@@ -82,7 +86,8 @@ TEST(ModelRobustness, Unconfined) {
           g.nObsTop = s.dObs;
           g.nObsBottom = s.lObs;
           g.nPiezoDepth = s.z;
-          EXPECT_TRUE(std::isfinite(XNEU75(ts, g, hooks))) << ts << " " << sigma << " " << beta << " " << s.d << s.l;
+          EXPECT_TRUE(std::isfinite(XNEU75(ts, g, hooks)))
+              << ts << " " << sigma << " " << beta << " " << s.d << s.l;
         }
 }
 

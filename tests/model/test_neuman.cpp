@@ -24,8 +24,8 @@ struct Lines {
   }
 };
 
-PenetrationGeometry unconfined(double sigma, double beta, double d, double l, double dObs, double lObs,
-                               double z = 0.0) {
+PenetrationGeometry unconfined(double sigma, double beta, double d, double l, double dObs,
+                               double lObs, double z = 0.0) {
   PenetrationGeometry g;
   g.nSigma = sigma;
   g.nBeta = beta;
@@ -40,7 +40,9 @@ PenetrationGeometry unconfined(double sigma, double beta, double d, double l, do
 
 std::string weightText(int position) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.7e", static_cast<double>(kHankelWeights[static_cast<std::size_t>(position - 1)]) * 1.0e-20);
+  std::snprintf(
+      buf, sizeof buf, "%.7e",
+      static_cast<double>(kHankelWeights[static_cast<std::size_t>(position - 1)]) * 1.0e-20);
   return buf;
 }
 
@@ -65,7 +67,8 @@ TEST(Dhankl, KnownTransforms) {
     float g = 0.0f, tol = 1.0e-6f;
     EXPECT_NEAR(DHANKL(g, f, b, tol, 0, hooks), 1.0 / std::sqrt(1.0 + b * b), 2e-6) << b;
     g = 1.0f / b;
-    EXPECT_NEAR(DHANKL(g, f, b, tol, 1, hooks), (1.0 - 1.0 / std::sqrt(1.0 + b * b)) / b, 2e-6) << b;
+    EXPECT_NEAR(DHANKL(g, f, b, tol, 1, hooks), (1.0 - 1.0 / std::sqrt(1.0 + b * b)) / b, 2e-6)
+        << b;
   }
   EXPECT_TRUE(out.lines.empty());
 }
@@ -185,8 +188,11 @@ TEST(Xneu75, PublishedValuesFullScreens) {
   const struct {
     float ts;
     double sd, tol;
-  } cases[] = {{0.1f, 0.02261, 5e-6}, {1.0f, 0.7917, 5e-5}, {10.0f, 1.551, 5e-4},
-               {100.0f, 1.820, 5e-4}, {1.0e4f, 5.406, 5e-4}};
+  } cases[] = {{0.1f, 0.02261, 5e-6},
+               {1.0f, 0.7917, 5e-5},
+               {10.0f, 1.551, 5e-4},
+               {100.0f, 1.820, 5e-4},
+               {1.0e4f, 5.406, 5e-4}};
   for (const auto& c : cases) EXPECT_NEAR(XNEU75(c.ts, g, out.hooks()), c.sd, c.tol) << c.ts;
   EXPECT_TRUE(out.lines.empty());
 }
@@ -280,8 +286,9 @@ TEST(Xneu75, ObservationDepthsMeasuredFromTheTop) {
 TEST(Xneu75, CacheGivesTheSameValues) {
   Lines out;
   NeumanCache cache;
-  const PenetrationGeometry geos[] = {unconfined(0.01, 0.1, 0, 1, 0, 0, 0.5), unconfined(0.01, 0.1, 0, 1, 0.3, 0.7),
-                                      unconfined(0.2, 3.0, 0.2, 0.6, 0, 0, 0.8), unconfined(0.01, 0.1, 0, 1, 0, 0, 0.5)};
+  const PenetrationGeometry geos[] = {
+      unconfined(0.01, 0.1, 0, 1, 0, 0, 0.5), unconfined(0.01, 0.1, 0, 1, 0.3, 0.7),
+      unconfined(0.2, 3.0, 0.2, 0.6, 0, 0, 0.8), unconfined(0.01, 0.1, 0, 1, 0, 0, 0.5)};
   for (const PenetrationGeometry& g : geos) {
     // twice over the times, growing and shrinking, so entries are both made and reused
     for (int pass = 0; pass < 2; ++pass)
@@ -297,17 +304,20 @@ TEST(Xneu75, CacheOverAModelTableGivesTheSameValues) {
   // cache hands back the series of an earlier time whose terms had all stopped changing
   // with time; every value must still be the plain one, bit for bit.
   Lines out;
-  const PenetrationGeometry geos[] = {unconfined(0.02, 0.09, 0, 0.5, 0, 0, 0.5), unconfined(0.02, 0.09, 0, 0.5, 0.2, 0.6),
-                                      unconfined(0.5, 0.01, 0.1, 0.4, 0.6, 0.9), unconfined(0.001, 2.0, 0, 1, 0, 0, 0.3)};
+  const PenetrationGeometry geos[] = {
+      unconfined(0.02, 0.09, 0, 0.5, 0, 0, 0.5), unconfined(0.02, 0.09, 0, 0.5, 0.2, 0.6),
+      unconfined(0.5, 0.01, 0.1, 0.4, 0.6, 0.9), unconfined(0.001, 2.0, 0, 1, 0, 0, 0.3)};
   for (const PenetrationGeometry& g : geos) {
     NeumanCache cache;
     for (int k = 0; k <= 35; ++k) {
       const float ts = 0.01f * std::pow(10.0f, k / 5.0f);
       const float plain = XNEU75(ts, g, out.hooks());
-      ASSERT_EQ(XNEU75(ts, g, out.hooks(), cache), plain) << ts << " sigma " << g.nSigma << " beta " << g.nBeta;
+      ASSERT_EQ(XNEU75(ts, g, out.hooks(), cache), plain)
+          << ts << " sigma " << g.nSigma << " beta " << g.nBeta;
     }
     // and back down again, where nothing kept for late times may be used
-    for (float ts : {3.0f, 0.2f}) EXPECT_EQ(XNEU75(ts, g, out.hooks(), cache), XNEU75(ts, g, out.hooks())) << ts;
+    for (float ts : {3.0f, 0.2f})
+      EXPECT_EQ(XNEU75(ts, g, out.hooks(), cache), XNEU75(ts, g, out.hooks())) << ts;
   }
 }
 

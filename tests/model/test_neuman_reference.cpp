@@ -85,14 +85,16 @@ void makeFitTest(testing::CalcFixture& f, bool piezometer, bool variable) {
   const float truth[] = {1e-4f, 1e-2f, 0.1f, 0.5f};
   for (int i = 0; i < 4; ++i) ds.model.param[i] = truth[i];
   ds.nPoints = ds.nPointsTotal = 60;
-  for (int i = 0; i < 60; ++i) ds.obsTime[i] = std::pow(10.0f, 5.0f * static_cast<float>(i) / 59.0f);
+  for (int i = 0; i < 60; ++i)
+    ds.obsTime[i] = std::pow(10.0f, 5.0f * static_cast<float>(i) / 59.0f);
   ds.nFlow = ds.nFlowTotal = 3;
   const float times[] = {300.0f, 3000.0f, 30000.0f};
   const float rates[] = {0.015f, 0.02f, 0.012f};
   for (int j = 0; j < 3; ++j) ds.flowTime[j] = times[j], ds.flowRate[j] = rates[j];
   f.calc();
   for (int i = 0; i < 60; ++i)
-    ds.obsDrawdown[i] = ds.calcDrawdown[i] * (1.0f + 0.03f * std::sin(2.7f * static_cast<float>(i)));
+    ds.obsDrawdown[i] =
+        ds.calcDrawdown[i] * (1.0f + 0.03f * std::sin(2.7f * static_cast<float>(i)));
   const float away[] = {3.0f, 0.4f, 2.0f, 0.5f};
   for (int i = 0; i < 4; ++i) ds.model.param[i] = truth[i] * away[i];
   f.flags.modelComputed = false;
@@ -111,7 +113,8 @@ void fitValues(std::map<std::string, double>& out) {
     testing::CalcFixture f;
     makeFitTest(f, c.piezometer, c.variable);
     f.calc();
-    for (int i = 0; i < 60; i += 7) out["curve " + std::string(c.name) + " " + std::to_string(i)] = f.ds.calcDrawdown[i];
+    for (int i = 0; i < 60; i += 7)
+      out["curve " + std::string(c.name) + " " + std::to_string(i)] = f.ds.calcDrawdown[i];
     f.flags.modelComputed = false;
     ForwardContext fwd = f.context();
     InvWork inv;
@@ -127,7 +130,9 @@ void fitValues(std::map<std::string, double>& out) {
   }
 }
 
-std::string goldenPath() { return std::string(VELDO_SOURCE_DIR) + "/tests/model/reference/neuman_values.txt"; }
+std::string goldenPath() {
+  return std::string(VELDO_SOURCE_DIR) + "/tests/model/reference/neuman_values.txt";
+}
 
 std::map<std::string, double> readGolden() {
   std::map<std::string, double> golden;

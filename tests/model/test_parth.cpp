@@ -9,7 +9,8 @@
 namespace veldo {
 namespace {
 
-PenetrationGeometry geometry(float d, float l, float dObs, float lObs, float aniso = 0.05f, float leak = 0.1f) {
+PenetrationGeometry geometry(float d, float l, float dObs, float lObs, float aniso = 0.05f,
+                             float leak = 0.1f) {
   PenetrationGeometry g;
   g.leakBeta = leak;
   g.rAnisoOverB = aniso;
@@ -51,7 +52,8 @@ TEST(Parth, ZeroLengthPumpingScreenHasNoValue) {
 
 TEST(Parth, AbortReturnsTheFullyPenetratingValue) {
   auto stop = [] { return true; };
-  EXPECT_EQ(PARTH(0.01f, geometry(0, 0.5f, 0, 0.5f), 0.001f, AbortPoll(stop)), WL(0.01f, 0.05f, AbortPoll(stop)));
+  EXPECT_EQ(PARTH(0.01f, geometry(0, 0.5f, 0, 0.5f), 0.001f, AbortPoll(stop)),
+            WL(0.01f, 0.05f, AbortPoll(stop)));
 }
 
 // The series as the algorithm states it, every mode up to the last one unless the
@@ -60,7 +62,8 @@ float plainParth(float u, const PenetrationGeometry& geo, float seriesTol) {
   const double kPi = 3.14159265358979323846;
   const float leak = geo.leakBeta;
   const float w0 = WL(u, leak / 2.0f);
-  const double d = geo.pumpTopRel, l = geo.pumpBottomRel, dObs = geo.obsTopRel, lObs = geo.obsBottomRel;
+  const double d = geo.pumpTopRel, l = geo.pumpBottomRel, dObs = geo.obsTopRel,
+               lObs = geo.obsBottomRel;
   if (geo.obsTopRel == geo.obsBottomRel && geo.pumpTopRel == geo.pumpBottomRel) return w0;
   if (lObs == 1.0 && dObs == 0.0 && l == 1.0 && d == 0.0) return w0;
   const bool piezometer = geo.obsTopRel == geo.obsBottomRel;
@@ -74,11 +77,13 @@ float plainParth(float u, const PenetrationGeometry& geo, float seriesTol) {
     const double npi = n * kPi;
     const double a = std::sin(npi * l) - std::sin(npi * d);
     if (std::fabs(a) < 1.0e-5) continue;
-    const double c = piezometer ? std::cos(npi * dObs) : std::sin(npi * lObs) - std::sin(npi * dObs);
+    const double c =
+        piezometer ? std::cos(npi * dObs) : std::sin(npi * lObs) - std::sin(npi * dObs);
     const double g = piezometer ? 1.0 / n : 1.0 / (static_cast<double>(n) * n);
     if (std::fabs(c) < 1.0e-5) continue;
     if (aniso != 0.0) {
-      const double betaN = std::sqrt((npi * aniso) * (npi * aniso) + static_cast<double>(leak) * leak);
+      const double betaN =
+          std::sqrt((npi * aniso) * (npi * aniso) + static_cast<double>(leak) * leak);
       if (std::fabs(betaN - betaPrev) / betaPrev > seriesTol) {
         w = WL(u, static_cast<float>(betaN / 2.0));
         betaPrev = betaN;
@@ -97,21 +102,22 @@ TEST(Parth, EarlyEndsGiveTheValuesOfTheFullSeries) {
   const struct {
     float d, l, dObs, lObs;
   } screens[] = {
-      {0, 0.5f, 0.5f, 0.5f},           // pumping the upper half, piezometer at mid-depth
-      {0, 0.5f, 0.25f, 0.75f},         // observation screen symmetric about mid-depth
+      {0, 0.5f, 0.5f, 0.5f},                    // pumping the upper half, piezometer at mid-depth
+      {0, 0.5f, 0.25f, 0.75f},                  // observation screen symmetric about mid-depth
       {0, 25.0f / 50, 20.0f / 50, 30.0f / 50},  // the same, as depths in metres over 50 m
-      {0.25f, 0.75f, 0.5f, 0.5f},      // a mid-depth pumping screen and piezometer: not all vanish
-      {0, 0.5f, 0.2f, 0.6f},           // ordinary
-      {0, 0.25f, 0.5f, 0.5f},          // odd modes vanish, even ones not
-      {0.5f, 0.5f, 0, 1},              // zero-length pumping screen below the top: no value
-      {0, 1, 0.3f, 0.3f},              // fully penetrating well, piezometer
+      {0.25f, 0.75f, 0.5f, 0.5f},  // a mid-depth pumping screen and piezometer: not all vanish
+      {0, 0.5f, 0.2f, 0.6f},       // ordinary
+      {0, 0.25f, 0.5f, 0.5f},      // odd modes vanish, even ones not
+      {0.5f, 0.5f, 0, 1},          // zero-length pumping screen below the top: no value
+      {0, 1, 0.3f, 0.3f},          // fully penetrating well, piezometer
   };
   for (const auto& sc : screens) {
     for (float aniso : {0.0f, 0.05f, 0.3f, 2.0f}) {
       const PenetrationGeometry g = geometry(sc.d, sc.l, sc.dObs, sc.lObs, aniso, 0.3f);
       for (float u : {1.0e-5f, 0.01f, 0.5f, 3.0f}) {
         EXPECT_EQ(PARTH(u, g, 0.001f), plainParth(u, g, 0.001f))
-            << sc.d << " " << sc.l << " " << sc.dObs << " " << sc.lObs << " aniso " << aniso << " u " << u;
+            << sc.d << " " << sc.l << " " << sc.dObs << " " << sc.lObs << " aniso " << aniso
+            << " u " << u;
       }
     }
   }

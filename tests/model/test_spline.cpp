@@ -60,10 +60,12 @@ TEST(Spline, ReproducesACubicWithItsEndConditions) {
   // y = x^3 on uneven knots with the true end second derivatives: exact everywhere
   ModelTable t = table({{0, 0}, {0.5f, 0.125f}, {1.5f, 3.375f}, {2, 8}, {3, 27}});
   SPLINP(t, 0.0f, 0, {0.0f, 18.0f});
-  for (float x : {0.25f, 1.0f, 1.75f, 2.5f}) EXPECT_NEAR(SPLINU(x, t), x * x * x, 2e-5f * (1 + x * x * x)) << x;
+  for (float x : {0.25f, 1.0f, 1.75f, 2.5f})
+    EXPECT_NEAR(SPLINU(x, t), x * x * x, 2e-5f * (1 + x * x * x)) << x;
   ModelTable s = table({{0, 0}, {0.5f, 0.125f}, {1.5f, 3.375f}, {2, 8}, {3, 27}});
   SPLINP(s, 0.0f, 1, {0.0f, 27.0f});  // end slopes
-  for (float x : {0.25f, 1.0f, 1.75f, 2.5f}) EXPECT_NEAR(SPLINU(x, s), x * x * x, 2e-5f * (1 + x * x * x)) << x;
+  for (float x : {0.25f, 1.0f, 1.75f, 2.5f})
+    EXPECT_NEAR(SPLINU(x, s), x * x * x, 2e-5f * (1 + x * x * x)) << x;
 }
 
 }  // namespace

@@ -13,9 +13,13 @@ namespace veldo {
 namespace {
 
 // One single-precision step at x.
-float ulp(float x) { return std::nextafter(std::fabs(x), std::numeric_limits<float>::infinity()) - std::fabs(x); }
+float ulp(float x) {
+  return std::nextafter(std::fabs(x), std::numeric_limits<float>::infinity()) - std::fabs(x);
+}
 
-float H(float u, float beta, float division = 0.5f) { return HNTUSH(u, HantushInputs{beta, division}); }
+float H(float u, float beta, float division = 0.5f) {
+  return HNTUSH(u, HantushInputs{beta, division});
+}
 
 TEST(Wellf, PublishedValuesWithExactArguments) {
   EXPECT_NEAR(WELLF(1.0), 0.219383934395520, 1e-15);
@@ -64,7 +68,8 @@ TEST(Wellf, SeriesEndsWhereNoTermCanChangeTheSum) {
 TEST(Erfc, EndsAndTable) {
   EXPECT_NEAR(ERFC(0.0f), 1.0f, 1e-7);
   EXPECT_EQ(ERFC(9.5f), 0.0f);
-  for (float x : {0.1f, 0.5f, 1.0f, 2.0f, 3.5f}) EXPECT_NEAR(ERFC(x), std::erfc(x), 3e-7) << x;  // 1.5e-7 and the rounding
+  for (float x : {0.1f, 0.5f, 1.0f, 2.0f, 3.5f})
+    EXPECT_NEAR(ERFC(x), std::erfc(x), 3e-7) << x;  // 1.5e-7 and the rounding
 }
 
 TEST(Glpqad, ExactForPolynomialsAndReversedInterval) {

@@ -77,9 +77,8 @@ TEST(ObserverFit, APublishedTestFitsWithoutAConsole) {
   EXPECT_NEAR(f.ds.model.param[1] / 392.0f, 1.0f, 0.25f);
   ASSERT_GE(f.observer.events.size(), 2u);
   EXPECT_EQ(f.observer.events.front(), "error line OUDEKOR");
-  EXPECT_EQ(f.observer.events.back(),
-            "end CONVERGENCE IN " + std::string(k < 10 ? "  " : " ") + std::to_string(k) +
-                " ITERATIONS");
+  EXPECT_EQ(f.observer.events.back(), "end CONVERGENCE IN " + std::string(k < 10 ? "  " : " ") +
+                                          std::to_string(k) + " ITERATIONS");
   // One value before the first step and one after each.
   ASSERT_EQ(f.observer.errorValues.size(), static_cast<std::size_t>(k + 1));
   EXPECT_LT(f.observer.errorValues.back(), f.observer.errorValues.front());

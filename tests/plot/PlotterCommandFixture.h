@@ -2,10 +2,10 @@
 // A run over the in-memory console with the plot commands, the built-in data set and a
 // drive P: mapped to a fresh directory for the plot files.
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <map>

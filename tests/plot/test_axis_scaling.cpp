@@ -18,9 +18,9 @@ struct LinCase {
 
 TEST(LINNX, DividesTheWorkedRanges) {
   const LinCase cases[] = {
-      {0, 7.3f, 0, 1, 8},        {0, 1.2f, 0, 0.25f, 5},   {0.013f, 0.42f, 0, 0.1f, 5},
-      {12, 19, 12, 1, 7},        {-350, 400, -400, 100, 8}, {-1, 1, -1, 0.5f, 4},
-      {0, 100, 0, 50, 2},        {5, 5, 0, 0.5f, 2},
+      {0, 7.3f, 0, 1, 8}, {0, 1.2f, 0, 0.25f, 5},    {0.013f, 0.42f, 0, 0.1f, 5},
+      {12, 19, 12, 1, 7}, {-350, 400, -400, 100, 8}, {-1, 1, -1, 0.5f, 4},
+      {0, 100, 0, 50, 2}, {5, 5, 0, 0.5f, 2},
   };
   for (const auto& c : cases) {
     float start = -99, step = -99;
@@ -53,7 +53,8 @@ TEST(LOGNX, EnclosesTheRangeInDecades) {
   struct {
     float a, b;
     int low, high;
-  } cases[] = {{0.05f, 50, -2, 2}, {5, 5, 0, 1}, {0.01f, 100, -3, 3}, {1, 10, 0, 2}, {0, 0, -21, -20}};
+  } cases[] = {
+      {0.05f, 50, -2, 2}, {5, 5, 0, 1}, {0.01f, 100, -3, 3}, {1, 10, 0, 2}, {0, 0, -21, -20}};
   for (const auto& c : cases) {
     std::int16_t low, high;
     LOGNX(c.a, c.b, low, high);
@@ -85,7 +86,7 @@ TEST(AxisNumbers, DropTrailingZerosAndPoints) {
     float v;
     int nIn;
     const char* text;
-  } cases[] = {{100.0f, -1, "100"}, {100.0f, 0, "100."}, {0.5f, 3, "0.500"},
+  } cases[] = {{100.0f, -1, "100"}, {100.0f, 0, "100."},  {0.5f, 3, "0.500"},
                {2.5f, 2, "2.50"},   {-1.25f, 2, "-1.25"}, {0.001f, 3, "0.001"}};
   for (const auto& c : cases) {
     int n = c.nIn;
@@ -104,9 +105,9 @@ TEST(GFORMT, WritesAboutThreeSignificantDigits) {
   struct {
     float v;
     const char* text;
-  } cases[] = {{2.345f, "2.34"},     {-2.345f, "-2.34"},     {0.0012345f, ".00123"},
-               {12345.0f, "12345."}, {123456.0f, "1.23E5"},  {0.00001234f, "1.23E-5"},
-               {0.0f, "0.00"},       {2170.0f, "2170."},     {1.0e20f, "1.00E+20"}};
+  } cases[] = {{2.345f, "2.34"},     {-2.345f, "-2.34"},    {0.0012345f, ".00123"},
+               {12345.0f, "12345."}, {123456.0f, "1.23E5"}, {0.00001234f, "1.23E-5"},
+               {0.0f, "0.00"},       {2170.0f, "2170."},    {1.0e20f, "1.00E+20"}};
   for (const auto& c : cases) {
     int digits = 3;
     const std::string out = GFORMT(c.v, digits, 8);

@@ -25,18 +25,18 @@ TEST(PLOTD, LogLogConstantRateAxes) {
   EXPECT_EQ(a.yDivCount, 4);
   EXPECT_FLOAT_EQ(a.yDivSize, 1.25f);
 
-  ASSERT_GE(b.findPen(1.125f, 1.25f, -3), 0);             // data plot origin
+  ASSERT_GE(b.findPen(1.125f, 1.25f, -3), 0);  // data plot origin
   const int frame = b.findPen(0, 0, 3);
   ASSERT_GE(frame, 0);
-  EXPECT_EQ(b.findPen(0, 5, 2, frame), frame + 1);         // left edge, upwards
-  EXPECT_GE(b.findPen(2.125f, 5.0f - 0.12f, 3), 0);        // inner tick at the top
-  const PenEvent* one = b.findText("1");                    // the decade 10^0 ...
+  EXPECT_EQ(b.findPen(0, 5, 2, frame), frame + 1);   // left edge, upwards
+  EXPECT_GE(b.findPen(2.125f, 5.0f - 0.12f, 3), 0);  // inner tick at the top
+  const PenEvent* one = b.findText("1");             // the decade 10^0 ...
   ASSERT_NE(one, nullptr);
   EXPECT_NEAR(one->x, -0.559f * 0.12f, 1e-5f);
   EXPECT_NEAR(one->y, -0.12f - 3.9f * 0.12f, 1e-5f);
   EXPECT_NEAR(one->height, 1.3f * 0.12f, 1e-5f);
-  EXPECT_NE(b.findText("1000"), nullptr);                   // ... plain up to 10^3
-  EXPECT_NE(b.findText("4"), nullptr);                      // 10^4 as a raised exponent
+  EXPECT_NE(b.findText("1000"), nullptr);  // ... plain up to 10^3
+  EXPECT_NE(b.findText("4"), nullptr);     // 10^4 as a raised exponent
   EXPECT_NE(b.findText("0.01"), nullptr);
   EXPECT_NE(b.findText("Drawdown (feet)"), nullptr);
   EXPECT_NE(b.findText("Time (min)"), nullptr);
@@ -139,7 +139,8 @@ using test::PlotBench;
 // Index of the first text event with this text after event `from`, or -1.
 int textAfter(const PlotBench& b, const std::string& text, int from) {
   for (int i = from; i < static_cast<int>(b.recorder.events.size()); ++i)
-    if (b.recorder.events[i].kind == PenEvent::Kind::Text && b.recorder.events[i].text == text) return i;
+    if (b.recorder.events[i].kind == PenEvent::Kind::Text && b.recorder.events[i].text == text)
+      return i;
   return -1;
 }
 
@@ -281,7 +282,8 @@ TEST(PLOTD, InterpretationScreenDrawsBinaryAxes) {
   const float dx = 8.5f / 7, dy = 4.7f / 5;
   EXPECT_GE(b.findPen(2 * dx - 0.03f, 2 * dy - 0.03f, 3), 0);
   EXPECT_NE(b.events(PenEvent::Kind::Pen).back().pen, 0);
-  for (const auto& e : b.events(PenEvent::Kind::Text)) EXPECT_LT(e.height, 0.275f) << e.text;  // no name
+  for (const auto& e : b.events(PenEvent::Kind::Text))
+    EXPECT_LT(e.height, 0.275f) << e.text;  // no name
 }
 
 }  // namespace
@@ -297,8 +299,10 @@ std::vector<PenEvent> curvePens(const PlotBench& b) {
   std::vector<PenEvent> out;
   bool inCurve = false;
   for (const auto& e : b.recorder.events) {
-    if (e.kind == PenEvent::Kind::PenColour) inCurve = e.pen == 9;
-    else if (inCurve && e.kind == PenEvent::Kind::Pen) out.push_back(e);
+    if (e.kind == PenEvent::Kind::PenColour)
+      inCurve = e.pen == 9;
+    else if (inCurve && e.kind == PenEvent::Kind::Pen)
+      out.push_back(e);
   }
   return out;
 }
@@ -358,8 +362,11 @@ TEST(PLOTD, OperandDecidesTheFlowRatePlot) {
     const char* operand;
     bool interp;
     bool flowPlot;
-  } cases[] = {{"", false, true}, {"MASK", true, true}, {"M", true, true},
-               {"", true, false}, {"TRIAL", false, false}};
+  } cases[] = {{"", false, true},
+               {"MASK", true, true},
+               {"M", true, true},
+               {"", true, false},
+               {"TRIAL", false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.operand);
     PlotBench b;
@@ -371,7 +378,8 @@ TEST(PLOTD, OperandDecidesTheFlowRatePlot) {
     b.ds.nFlow = b.ds.nFlowTotal = 1;
     PLOTD(b.pc, false, false, true, c.operand);
     bool flowTitle = false;
-    for (const auto& e : b.events(PenEvent::Kind::Text)) flowTitle |= e.text.rfind("FLOW RATE(", 0) == 0;
+    for (const auto& e : b.events(PenEvent::Kind::Text))
+      flowTitle |= e.text.rfind("FLOW RATE(", 0) == 0;
     EXPECT_EQ(flowTitle, c.flowPlot);
   }
 }

@@ -68,12 +68,12 @@ TEST(GNGRID, LargePlotsDoubleTheirFrameLines) {
     GNGRID(b.pc, 1.3f, 2.0f, 10, 4, 0, 0, 1, 1, 5, 5, true);
     const float h = 0.12f;
     const bool doubled = !quick;
-    EXPECT_GE(b.findPen(0, 8, 2), 0);                                   // left edge
-    EXPECT_EQ(b.findPen(0.01f, 0, 3) >= 0, doubled);                    // ... and its twin
-    EXPECT_EQ(b.findPen(13.01f, 0, 2) >= 0, doubled);                   // right edge twin
-    EXPECT_EQ(b.findPen(13.0f - h, 2.01f, 3) >= 0, doubled);            // inner tick twin
-    EXPECT_EQ(b.findPen(2.61f, 8.0f - h, 3) >= 0, doubled);             // inner tick twin
-    EXPECT_EQ(b.findPen(13.0f, 8.01f, 3) >= 0, doubled);                // top edge twin
+    EXPECT_GE(b.findPen(0, 8, 2), 0);                         // left edge
+    EXPECT_EQ(b.findPen(0.01f, 0, 3) >= 0, doubled);          // ... and its twin
+    EXPECT_EQ(b.findPen(13.01f, 0, 2) >= 0, doubled);         // right edge twin
+    EXPECT_EQ(b.findPen(13.0f - h, 2.01f, 3) >= 0, doubled);  // inner tick twin
+    EXPECT_EQ(b.findPen(2.61f, 8.0f - h, 3) >= 0, doubled);   // inner tick twin
+    EXPECT_EQ(b.findPen(13.0f, 8.01f, 3) >= 0, doubled);      // top edge twin
     // Axis ticks (drawn by the axis routines) stay single.
     EXPECT_LT(b.findPen(1.31f, 0, 3), 0);
   }
@@ -89,8 +89,10 @@ TEST(GNGRID, LargePlotsDoubleTheirFrameLines) {
 TEST(GNGRID, FactorAxisOfTwelveDivisions) {
   GridBench b;
   GNGRID(b.pc, 0.5f, 0.4f, 12, 12, 1, 1, 2, 2, -1, -1, true);
-  for (const char* every : {"1", "4", "16", "64", "256", "1024", "4096"}) EXPECT_EQ(b.countText(every), 2) << every;
-  for (const char* vertical : {"2", "8", "32", "128", "512", "2048"}) EXPECT_EQ(b.countText(vertical), 1) << vertical;
+  for (const char* every : {"1", "4", "16", "64", "256", "1024", "4096"})
+    EXPECT_EQ(b.countText(every), 2) << every;
+  for (const char* vertical : {"2", "8", "32", "128", "512", "2048"})
+    EXPECT_EQ(b.countText(vertical), 1) << vertical;
   // No minor ticks on a factor axis: every tick below the frame is a full major tick.
   for (const auto& e : b.recorder.events) {
     if (e.kind == PenEvent::Kind::Pen && e.pen == 2 && e.y < 0) {
@@ -104,8 +106,8 @@ TEST(LGHAX, PlainDecadesAndRaisedExponents) {
   GridBench b;
   const float h = 0.1f, tick = 0.1f;
   LGHAX(b.pc, 0, 0, h, 1.0f, tick, -4, 8);
-  const std::vector<std::string> expected = {"-4", "10", "0.001", "0.01", "0.1", "1",
-                                             "10", "100", "1000", "4", "10"};
+  const std::vector<std::string> expected = {"-4", "10",  "0.001", "0.01", "0.1", "1",
+                                             "10", "100", "1000",  "4",    "10"};
   EXPECT_EQ(b.texts(), expected);
   const PenEvent* minus4 = b.findText("-4");
   ASSERT_NE(minus4, nullptr);

@@ -58,11 +58,11 @@ TEST(BORDER, ReducedPreviewGetsInchMarks) {
   b.recorder.clear();
   BORDER(b.pc);
   EXPECT_GE(b.findPen(15.44f, 5, 2), 0);
-  EXPECT_GE(b.findPen(15.19f, 9, 2), 0);   // the last horizontal mark: 0.99 x 9 <= 8.94
+  EXPECT_GE(b.findPen(15.19f, 9, 2), 0);  // the last horizontal mark: 0.99 x 9 <= 8.94
   EXPECT_LT(b.findPen(14.94f, 10, 3), 0);
   EXPECT_GE(b.findPen(3, 9.19f, 2), 0);
   EXPECT_GE(b.findPen(10, 9.44f, 2), 0);
-  EXPECT_GE(b.findPen(15, 9.44f, 2), 0);   // 0.99 x 15 <= 14.94
+  EXPECT_GE(b.findPen(15, 9.44f, 2), 0);  // 0.99 x 15 <= 14.94
   EXPECT_LT(b.findPen(16, 8.94f, 3), 0);
   // An unreduced plate has none.
   PlateBench full;
@@ -81,20 +81,23 @@ TEST(BORDER, APlateOfNoSensibleSizeStillEnds) {
   } cases[] = {
       {"right border NONE", [](PlotPlate& p) { p.borderRight = 1.0e20f; }},
       {"top border 1e30", [](PlotPlate& p) { p.borderTop = 1.0e30f; }},
-      {"infinite spacing", [](PlotPlate& p) { p.borderSpacing = std::numeric_limits<float>::infinity(); }},
+      {"infinite spacing",
+       [](PlotPlate& p) { p.borderSpacing = std::numeric_limits<float>::infinity(); }},
       {"largest float", [](PlotPlate& p) { p.borderRight = std::numeric_limits<float>::max(); }},
       {"NaN border", [](PlotPlate& p) { p.borderLeft = std::numeric_limits<float>::quiet_NaN(); }},
       {"many lines", [](PlotPlate& p) { p.borderLines = 32767; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(test::runWithin(1.0, [&] {
-                PlateBench b;
-                c.spoil(b.ds.plate);
-                b.ds.plate.shrinkFactor = 0.5f;  // a reduced preview: inch marks are drawn
-                BORDER(b.pc);
-                return b.penEvents() < 20000;
-              }),
+    EXPECT_EQ(test::runWithin(1.0,
+                              [&] {
+                                PlateBench b;
+                                c.spoil(b.ds.plate);
+                                b.ds.plate.shrinkFactor =
+                                    0.5f;  // a reduced preview: inch marks are drawn
+                                BORDER(b.pc);
+                                return b.penEvents() < 20000;
+                              }),
               test::Outcome::Passed);
   }
 }

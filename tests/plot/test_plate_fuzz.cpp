@@ -22,17 +22,34 @@ namespace {
 using Lim = std::numeric_limits<float>;
 
 float edgeValue(std::mt19937& rng) {
-  static const float values[] = {Lim::max(), -Lim::max(), Lim::infinity(), -Lim::infinity(),
-                                 Lim::quiet_NaN(), Lim::denorm_min(), Lim::min(), 0.0f, -0.0f,
-                                 1.0e20f, 1.0e10f, 60.0f, 100.0f, 100.0001f, 0.5f, 0.5001f,
-                                 1.0f, 1.0001f, -0.01f, 14.9f, 3.0e9f};
+  static const float values[] = {Lim::max(),
+                                 -Lim::max(),
+                                 Lim::infinity(),
+                                 -Lim::infinity(),
+                                 Lim::quiet_NaN(),
+                                 Lim::denorm_min(),
+                                 Lim::min(),
+                                 0.0f,
+                                 -0.0f,
+                                 1.0e20f,
+                                 1.0e10f,
+                                 60.0f,
+                                 100.0f,
+                                 100.0001f,
+                                 0.5f,
+                                 0.5001f,
+                                 1.0f,
+                                 1.0001f,
+                                 -0.01f,
+                                 14.9f,
+                                 3.0e9f};
   return values[rng() % (sizeof values / sizeof values[0])];
 }
 
 void spoil(PlotPlate& p, std::mt19937& rng) {
-  float* fields[] = {&p.borderLeft,  &p.borderRight, &p.borderBottom, &p.borderTop,
-                     &p.dataLeft,    &p.dataRight,   &p.flowBottom,   &p.flowTop,
-                     &p.dataBottom,  &p.dataTop,     &p.modelLeft,    &p.modelRight,
+  float* fields[] = {&p.borderLeft,  &p.borderRight, &p.borderBottom,   &p.borderTop,
+                     &p.dataLeft,    &p.dataRight,   &p.flowBottom,     &p.flowTop,
+                     &p.dataBottom,  &p.dataTop,     &p.modelLeft,      &p.modelRight,
                      &p.modelBottom, &p.modelTop,    &p.titleBlockSize, &p.borderSpacing,
                      &p.shrinkFactor};
   const int n = 1 + static_cast<int>(rng() % 4);
@@ -70,7 +87,8 @@ TEST(PlateFuzz, APlateFileNeverGivesAValueBeyondTheLimits) {
     const std::string text = plateFileText(written, reserve);
     const bool ok = readPlateFileText(text, read, reserve);
     // Whatever was taken, and a file read in full, is within the limits.
-    for (const float* v : plateCoordinates(read)) ASSERT_TRUE(withinLimit(*v, kMaxPlateInches)) << text;
+    for (const float* v : plateCoordinates(read))
+      ASSERT_TRUE(withinLimit(*v, kMaxPlateInches)) << text;
     ASSERT_TRUE(withinLimit(read.titleBlockSize, kMaxTitleBlockSize)) << text;
     ASSERT_TRUE(withinLimit(read.borderSpacing, kMaxBorderSpacing)) << text;
     if (ok) {

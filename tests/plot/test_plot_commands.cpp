@@ -71,7 +71,8 @@ void expectMatchesReference(const fs::path& frame, const Surface& drawn, const s
   ASSERT_TRUE(expected) << error;
   const auto actual = readPng(frame, error);
   ASSERT_TRUE(actual) << error;
-  EXPECT_TRUE(surfacePicture(drawn).pixels == actual->pixels) << "the frame file is the picture drawn";
+  EXPECT_TRUE(surfacePicture(drawn).pixels == actual->pixels)
+      << "the frame file is the picture drawn";
   int differing = -1;
   if (expected->width == actual->width && expected->height == actual->height) {
     differing = 0;
@@ -104,7 +105,7 @@ TEST_F(PlotCommandTest, ViewDrawsTheDataPlotOfTheBuiltInDataSet) {
 
 TEST_F(PlotCommandTest, ViewPlateDrawsTheWholePlate) {
   mem->type("VIEW PLATE\n\n");  // the plate form: inches kept, ...
-  mem->press(key::End);          // ... and left at once
+  mem->press(key::End);         // ... and left at once
   run(" ");
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_FALSE(rs->dataSet.plate.plateEdited);  // the plate is finished

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "../device/DeviceTestSupport.h"
 #include "PlotterCommandFixture.h"
 #include "console/graphics/PngImage.h"
 #include "console/graphics/Surface.h"
 #include "device/StrokeFont.h"
-#include "../device/DeviceTestSupport.h"
 
 namespace veldo {
 namespace {
@@ -64,8 +64,8 @@ TEST_F(PlotFilePictureTest, PostScriptOfThePlateRendersAsTheReviewedPicture) {
   if (differing < 0 || differing > tolerance) {
     const fs::path out = fs::path(VELDO_BINARY_DIR) / "plot-plate-postscript.png";
     fs::copy_file(png, out, fs::copy_options::overwrite_existing);
-    ADD_FAILURE() << differing << " pixels differ from " << reference << " (tolerance "
-                  << tolerance << "); the picture drawn is " << out;
+    ADD_FAILURE() << differing << " pixels differ from " << reference << " (tolerance " << tolerance
+                  << "); the picture drawn is " << out;
   }
   // Something was drawn at all: the reference is not a blank page.
   int dark = 0;

@@ -87,7 +87,7 @@ TEST(GETWIN, RefusesADataWindowBelowTheFlowWindow) {
   FormBench b;
   b.keys->press(key::Enter);
   for (int i = 0; i < 6; ++i) b.keys->press(key::Enter);  // keep fields 1..6
-  b.keys->type("2\n");                                     // data bottom under flow top 5
+  b.keys->type("2\n");                                    // data bottom under flow top 5
   bool sawWindow = false;
   b.keys->onWait = [&](const TextGrid& g) {
     for (const auto& row : g.cells) {
@@ -134,8 +134,8 @@ TEST(FIXPLT, ManualScalesAskForEachAxis) {
   FormBench b;
   b.ds.axes.xLog = true;
   b.ds.axes.yLog = false;
-  b.keys->type("\n\n\nN\n");   // keep log x, linear y, upward; automatic: no
-  b.keys->type("1.5\n3\n-1\n");  // x decades: 1.5 inch, 3 of them, from 10^-1
+  b.keys->type("\n\n\nN\n");        // keep log x, linear y, upward; automatic: no
+  b.keys->type("1.5\n3\n-1\n");     // x decades: 1.5 inch, 3 of them, from 10^-1
   b.keys->type("1\n4\n5\n0\n2\n");  // y: 1 inch, 4 divisions, 5 minor, from 0 by 2
   b.keys->type("\n\n\n\n\n");       // flow-rate axis unchanged
   FIXPLT(b.pc, b.kb);

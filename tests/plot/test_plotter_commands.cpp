@@ -55,7 +55,8 @@ TEST_F(PlotterCommandTest, PostScriptRotationAsksThePaperWidth) {
 
 TEST_F(PlotterCommandTest, PlotPlateToAPostScriptFile) {
   plotPlate();
-  run("AN" "PLATE\n");  // the menu on the first plot, then the file name
+  run("AN"
+      "PLATE\n");  // the menu on the first plot, then the file name
   EXPECT_TRUE(shown(" ENTER NAME OF PLOT FILE (name.PS ):"));
   const std::string ps = file("PLATE.PS");
   EXPECT_EQ(ps.rfind("%!PS-Adobe-1.0\n%%Title: Quenwold Plot\n", 0), 0u);
@@ -97,7 +98,7 @@ TEST_F(PlotterCommandTest, EscInTheMenuPlotsToNoDevice) {
   run("");
   EXPECT_FALSE(shown("ENTER NAME OF PLOT FILE"));
   EXPECT_EQ(rs->pen.activePlotter, 0);  // forgotten after the plot
-  run("PLOT\n6Y\n");  // the next plot asks again
+  run("PLOT\n6Y\n");                    // the next plot asks again
   EXPECT_TRUE(exists("Y.SCR"));
 }
 
@@ -122,7 +123,8 @@ TEST_F(PlotterCommandTest, SerialPlotterWithoutAPortWritesTheDumpFile) {
 TEST_F(PlotterCommandTest, ARememberedSerialPlotterIsUsedWithoutAsking) {
   rs->defaults.defaultsLoaded = true;
   rs->defaults.plotterType = 2;
-  rs->defaults.rasterParams = {'P' | ('L' << 8), 'O' | ('T' << 8), ' ' | (' ' << 8), 0x2020, 0x2020};
+  rs->defaults.rasterParams = {'P' | ('L' << 8), 'O' | ('T' << 8), ' ' | (' ' << 8), 0x2020,
+                               0x2020};
   run("PLOT\nP:PLOT\n");
   EXPECT_FALSE(shown("CURRENT SUPPORTED PLOTTERS"));
   EXPECT_FALSE(shown("EDIT PORT NAME FOR PLOTTER"));
@@ -134,15 +136,14 @@ TEST_F(PlotterCommandTest, PlotCallFilesAreListedInPlotthemBat) {
   EXPECT_TRUE(shown("Use MS/DOS Command \"PLOTTHEM\""));
   EXPECT_EQ(file("PLOTTHEM.BAT"), "PC P:ONE.PLT        X.OPT\nPLOT X.OPT\nDEL X.OPT\n");
   run("PLOT\nTWO\n");
-  EXPECT_EQ(file("PLOTTHEM.BAT"), "PC P:ONE.PLT        X.OPT\nPLOT X.OPT\nDEL X.OPT\n"
-                                  "PC P:TWO.PLT        X.OPT\nPLOT X.OPT\nDEL X.OPT\n");
+  EXPECT_EQ(file("PLOTTHEM.BAT"),
+            "PC P:ONE.PLT        X.OPT\nPLOT X.OPT\nDEL X.OPT\n"
+            "PC P:TWO.PLT        X.OPT\nPLOT X.OPT\nDEL X.OPT\n");
   EXPECT_NE(file("ONE.PLT").find(", 3\n"), std::string::npos);
 }
 
 TEST_F(PlotterCommandTest, AnExistingPlotthemBatIsReplacedOrAppendedTo) {
-  {
-    std::ofstream(drive / "PLOTTHEM.BAT") << "OLD\n";
-  }
+  { std::ofstream(drive / "PLOTTHEM.BAT") << "OLD\n"; }
   run("PLOTTER IS\n4PLOT\nB\nA ");
   EXPECT_TRUE(shown("FILE PLOTTHEM.BAT ALREADY EXISTS."));
   EXPECT_EQ(file("PLOTTHEM.BAT"), "OLD\nPLOT P:B.PLT         /B\nDEL P:B.OPT\n");

@@ -35,7 +35,9 @@ std::string plotterSide(int master, const std::string& answer) {
   std::string got;
   bool answered = answer.empty();
   for (;;) {
-    struct pollfd p {master, POLLIN, 0};
+    struct pollfd p {
+      master, POLLIN, 0
+    };
     if (poll(&p, 1, 8000) <= 0) break;
     char c;
     if (read(master, &c, 1) != 1) break;

@@ -60,11 +60,11 @@ TEST(PrintListing, LineLengths) {
     int length;
     std::string printed;
   } cases[] = {
-      {" ", 1, "  "},                              // a blank of length 1: two blanks
-      {std::string(80, ' '), 80, " "},             // all blank: one blank
-      {"ABC   ", 0, " "},                          // length 0 writes nothing after the blank
-      {"ABC   DEF", 5, " ABC"},                    // trailing blanks of the first 5 dropped
-      {"  INDENTED  ", 12, "   INDENTED"},         // leading blanks kept
+      {" ", 1, "  "},                       // a blank of length 1: two blanks
+      {std::string(80, ' '), 80, " "},      // all blank: one blank
+      {"ABC   ", 0, " "},                   // length 0 writes nothing after the blank
+      {"ABC   DEF", 5, " ABC"},             // trailing blanks of the first 5 dropped
+      {"  INDENTED  ", 12, "   INDENTED"},  // leading blanks kept
       {std::string(140, 'W'), 140, " " + std::string(132, 'W')},  // at most 132
   };
   for (const Case& c : cases) {

@@ -56,10 +56,10 @@ TEST(PlateFileText, AFailedReadKeepsTheFieldsReadBeforeIt) {
     int borderLines;
   } cases[] = {
       {"", 0.1f, 5},
-      {" H\n    7FF\n", 0.1f, 7},                                    // ends after line 2
-      {" H\n    7FF\n      0.3000      XX\n", 0.3f, 7},              // bad second value
-      {" H\n   12FF\n      0.3000\n", 0.1f, 5},                      // beyond 0..9 lines
-      {" H\n    2FX\n      0.3000\n", 0.1f, 2},                      // not a logical
+      {" H\n    7FF\n", 0.1f, 7},                        // ends after line 2
+      {" H\n    7FF\n      0.3000      XX\n", 0.3f, 7},  // bad second value
+      {" H\n   12FF\n      0.3000\n", 0.1f, 5},          // beyond 0..9 lines
+      {" H\n    2FX\n      0.3000\n", 0.1f, 2},          // not a logical
   };
   for (const Case& c : cases) {
     PlotPlate p;
@@ -78,21 +78,30 @@ TEST(PlateFileText, ValuesBeyondThePlateLimitsAreRefused) {
     return " H\n    5FF\n" + line3 + "\n" + line4 +
            "\n      3.0000      5.0000     10.0000     14.0000      5.5000      7.0000\n";
   };
-  const std::string line3 = "      0.1000     14.9000      0.1000      8.9000      1.5000     14.5000";
-  const std::string line4 = "      5.0000      8.5000      0.2000      0.0000      0.0000      0.0100";
+  const std::string line3 =
+      "      0.1000     14.9000      0.1000      8.9000      1.5000     14.5000";
+  const std::string line4 =
+      "      5.0000      8.5000      0.2000      0.0000      0.0000      0.0100";
   struct Case {
     std::string text;
     bool accepted;
   } cases[] = {
-      {file("      0.1000        1e30      0.1000      8.9000      1.5000     14.5000", line4), false},
-      {file("      0.1000  3.4028e+38      0.1000      8.9000      1.5000     14.5000", line4), false},
-      {file("      0.1000    100.0001      0.1000      8.9000      1.5000     14.5000", line4), false},
-      {file("     -0.0100     14.9000      0.1000      8.9000      1.5000     14.5000", line4), false},
-      {file(line3, "      5.0000      8.5000      0.5001      0.0000      0.0000      0.0100"), false},
-      {file(line3, "      5.0000      8.5000      0.2000      0.0000      0.0000      1.0001"), false},
+      {file("      0.1000        1e30      0.1000      8.9000      1.5000     14.5000", line4),
+       false},
+      {file("      0.1000  3.4028e+38      0.1000      8.9000      1.5000     14.5000", line4),
+       false},
+      {file("      0.1000    100.0001      0.1000      8.9000      1.5000     14.5000", line4),
+       false},
+      {file("     -0.0100     14.9000      0.1000      8.9000      1.5000     14.5000", line4),
+       false},
+      {file(line3, "      5.0000      8.5000      0.5001      0.0000      0.0000      0.0100"),
+       false},
+      {file(line3, "      5.0000      8.5000      0.2000      0.0000      0.0000      1.0001"),
+       false},
       // At the limits, and reserved values of any size: accepted.
       {file("      0.0000    100.0000      0.0000      8.9000      1.5000     14.5000",
-            "      5.0000      8.5000      0.5000       1e+30      -1e+30      1.0000"), true},
+            "      5.0000      8.5000      0.5000       1e+30      -1e+30      1.0000"),
+       true},
   };
   for (const Case& c : cases) {
     PlotPlate p;

@@ -130,8 +130,8 @@ TEST_F(PrinterCommand, ThePrinterWithoutASpoolerIsReported) {
 }
 
 TEST(PrinterSpooler, EachReportIsOnePrintJob) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("veldo-spool-test-" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("veldo-spool-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "bin");
   {
@@ -140,8 +140,9 @@ TEST(PrinterSpooler, EachReportIsOnePrintJob) {
   }
   std::filesystem::permissions(dir / "bin" / "lp", std::filesystem::perms::owner_all);
   auto mem = std::make_unique<MemoryBackend>();
-  Console console(std::move(mem), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                                      {{"PATH", (dir / "bin").string()}})));
+  Console console(
+      std::move(mem),
+      std::make_unique<FileSystem>(FileSystem::mapEnvironment({{"PATH", (dir / "bin").string()}})));
   ListingChannel channel;
   std::string why;
   channel.printOutput = openPrintOutput(console.files(), "lpt1", &why);

@@ -87,8 +87,7 @@ struct ReportHarness {
  private:
   explicit ReportHarness(std::unique_ptr<MemoryBackend> mem)
       : keys(*mem),
-        console(std::move(mem),
-                std::make_unique<FileSystem>(FileSystem::mapEnvironment({}))) {
+        console(std::move(mem), std::make_unique<FileSystem>(FileSystem::mapEnvironment({}))) {
     test::useGoldenObservations(ds);
   }
 };

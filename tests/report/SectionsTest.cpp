@@ -29,21 +29,21 @@ Lines printed(ReportHarness& h, Section section) {
 }
 
 const Lines kDefaultInfout = {
-      "  ",
-      "                             DATA SET: DEFAULT",
-      "  ",
-      "           CLIENT: Pixley, California                   DATE: 13-MAR-63",
-      "         LOCATION: 23S/25E-17Q2                     WELL NO.: 00001",
-      "           COUNTY: Tulare-Wasco Area               FLOW RATE:   750.00 gal/min",
-      "          PROJECT: Well Pumping Test Data         WELL DEPTH:   600.00 feet",
-      "          AQUIFER: Tulare Formation                THICKNESS:  1300.00 feet",
-      "      WATER TABLE:    10.00 feet",
-      "      PUMPING WELL No:               RADIUS FROM PUMPED WELL:  1400.00 feet",
-      "                     RADIUS OF WELL CASING:      6.000 in",
-      "                The following depths are from top of Aquifer:",
-      "      PUMPING WELL: SCREENED FROM    43.00 TO   183.00 feet",
-      "  OBSERVATION WELL: SCREENED FROM   115.00 TO   214.00 feet",
-      "  ",
+    "  ",
+    "                             DATA SET: DEFAULT",
+    "  ",
+    "           CLIENT: Pixley, California                   DATE: 13-MAR-63",
+    "         LOCATION: 23S/25E-17Q2                     WELL NO.: 00001",
+    "           COUNTY: Tulare-Wasco Area               FLOW RATE:   750.00 gal/min",
+    "          PROJECT: Well Pumping Test Data         WELL DEPTH:   600.00 feet",
+    "          AQUIFER: Tulare Formation                THICKNESS:  1300.00 feet",
+    "      WATER TABLE:    10.00 feet",
+    "      PUMPING WELL No:               RADIUS FROM PUMPED WELL:  1400.00 feet",
+    "                     RADIUS OF WELL CASING:      6.000 in",
+    "                The following depths are from top of Aquifer:",
+    "      PUMPING WELL: SCREENED FROM    43.00 TO   183.00 feet",
+    "  OBSERVATION WELL: SCREENED FROM   115.00 TO   214.00 feet",
+    "  ",
 };
 
 TEST(Infout, BuiltInDataSet) {
@@ -93,19 +93,20 @@ TEST(Infout, CleansControlCharactersAndPrintsMarksInTextsAsTyped) {
   const Lines got = printed(h, INFOUT);
   EXPECT_EQ(h.ds.client.trimmed(), "Acme Water");  // cleaned in place
   EXPECT_EQ(got[3], "           CLIENT: Acme Water                           DATE: 13-MAR-63");
-  EXPECT_EQ(got[5], "           COUNTY: Lot #4 / $5                     FLOW RATE:   750.00 gal/min");
+  EXPECT_EQ(got[5],
+            "           COUNTY: Lot #4 / $5                     FLOW RATE:   750.00 gal/min");
 }
 
 const Lines kDefaultModout = {
-      "  ",
-      "                Hantush, 1960: Confined Leaky Aquifer",
-      "  ",
-      "                                 MODEL PARAMETERS:",
-      "  ",
-      "        STORAGE COEF:  3.900E-05 TRANSM:  2170.000 sqft/day  BETA:   2.50000",
-      "                         FREE               FREE                        FREE",
-      "  ",
-      "  ",
+    "  ",
+    "                Hantush, 1960: Confined Leaky Aquifer",
+    "  ",
+    "                                 MODEL PARAMETERS:",
+    "  ",
+    "        STORAGE COEF:  3.900E-05 TRANSM:  2170.000 sqft/day  BETA:   2.50000",
+    "                         FREE               FREE                        FREE",
+    "  ",
+    "  ",
 };
 
 TEST(Modout, BuiltInDataSet) {
@@ -121,16 +122,16 @@ TEST(Modout, TheisEndsBeforeBetaWithTwoMarks) {
   h.ds.model.paramFixed[0] = true;
   h.ds.model.paramFixed[2] = true;  // the third mark is not written with the line
   expectLines(printed(h, MODOUT), {
-      "  ",
-      "                Theis, 1935: Confined Aquifer",
-      "  ",
-      "                                 MODEL PARAMETERS:",
-      "  ",
-      "        STORAGE COEF:  3.900E-05 TRANSM:  2170.000 sqft/day",
-      "                        FIXED               FREE",
-      "  ",
-      "  ",
-  });
+                                      "  ",
+                                      "                Theis, 1935: Confined Aquifer",
+                                      "  ",
+                                      "                                 MODEL PARAMETERS:",
+                                      "  ",
+                                      "        STORAGE COEF:  3.900E-05 TRANSM:  2170.000 sqft/day",
+                                      "                        FIXED               FREE",
+                                      "  ",
+                                      "  ",
+                                  });
 }
 
 TEST(Modout, NeumanWithAnisotropySpecificYieldAndVolumePerLengthUnit) {
@@ -146,21 +147,22 @@ TEST(Modout, NeumanWithAnisotropySpecificYieldAndVolumePerLengthUnit) {
   h.ds.unitTransVolume = 4;  // gal per feet per hr
   h.ds.unitTransLength = 3;
   h.ds.unitTransTime = 3;
-  expectLines(printed(h, MODOUT), {
-      "  ",
-      "                Neuman, 1975: Par. Pen. Unconfined Aquifer",
-      "  ",
-      "                                 MODEL PARAMETERS:",
-      "  ",
-      "        STORAGE COEF:  1.500E-04 TRANSM:   123.456gal/feet/hr",
-      "                         FREE              FIXED",
-      "              ANISOTROPY [SQRT(Kz/Kr)]:    0.40000",
-      "                                           FIXED",
-      "                   SPECIFIC YIELD:   2.150E-01",
-      "                                            FREE",
-      "  ",
-      "  ",
-  });
+  expectLines(printed(h, MODOUT),
+              {
+                  "  ",
+                  "                Neuman, 1975: Par. Pen. Unconfined Aquifer",
+                  "  ",
+                  "                                 MODEL PARAMETERS:",
+                  "  ",
+                  "        STORAGE COEF:  1.500E-04 TRANSM:   123.456gal/feet/hr",
+                  "                         FREE              FIXED",
+                  "              ANISOTROPY [SQRT(Kz/Kr)]:    0.40000",
+                  "                                           FIXED",
+                  "                   SPECIFIC YIELD:   2.150E-01",
+                  "                                            FREE",
+                  "  ",
+                  "  ",
+              });
 }
 
 TEST(Modout, HantushPartialPenetrationCutAt78Columns) {
@@ -174,19 +176,20 @@ TEST(Modout, HantushPartialPenetrationCutAt78Columns) {
   h.ds.unitTransVolume = 1;  // cu m per feet per sec: the longest unit pushes BETA's value
   h.ds.unitTransLength = 3;
   h.ds.unitTransTime = 1;
-  expectLines(printed(h, MODOUT), {
-      "  ",
-      "                Hantush, 1964: Par. Pen. Confined Leaky Aquifer",
-      "  ",
-      "                                 MODEL PARAMETERS:",
-      "  ",
-      "        STORAGE COEF:  1.000E-03 TRANSM: 99999.500cu m/feet/sec  BETA:   0.5000",
-      "                         FREE               FREE                        FREE",
-      "              ANISOTROPY [SQRT(Kz/Kr)]:    1.25000",
-      "                                            FREE",
-      "  ",
-      "  ",
-  });
+  expectLines(printed(h, MODOUT),
+              {
+                  "  ",
+                  "                Hantush, 1964: Par. Pen. Confined Leaky Aquifer",
+                  "  ",
+                  "                                 MODEL PARAMETERS:",
+                  "  ",
+                  "        STORAGE COEF:  1.000E-03 TRANSM: 99999.500cu m/feet/sec  BETA:   0.5000",
+                  "                         FREE               FREE                        FREE",
+                  "              ANISOTROPY [SQRT(Kz/Kr)]:    1.25000",
+                  "                                            FREE",
+                  "  ",
+                  "  ",
+              });
 }
 
 TEST(Modout, InvalidModelCode) {
@@ -203,11 +206,13 @@ TEST(Fmtfn, NumberForms) {
     int n;
     std::string text;  // the first n characters
   } cases[] = {
-      {123.46f, 8, "   123.4"},     {-123.4f, 8, "  -123.4"},   {12.345f, 9, "    12.34"},
-      {-12.3f, 9, "   -12.30"},     {0.0005f, 12, "   5.000E-04"},
-      {1234567.0f, 12, "   1.235E+06"}, {0.0f, 8, "     0.0"},  {0.5f, 10, "     0.500"},
-      {0.0123f, 11, "     0.0123"}, {0.00123f, 12, "     0.00123"}, {999999.0f, 8, "999999.0"},
-      {-0.5f, 10, "    -0.500"},    {1e20f, 12, "   1.000E+20"},
+      {123.46f, 8, "   123.4"},      {-123.4f, 8, "  -123.4"},
+      {12.345f, 9, "    12.34"},     {-12.3f, 9, "   -12.30"},
+      {0.0005f, 12, "   5.000E-04"}, {1234567.0f, 12, "   1.235E+06"},
+      {0.0f, 8, "     0.0"},         {0.5f, 10, "     0.500"},
+      {0.0123f, 11, "     0.0123"},  {0.00123f, 12, "     0.00123"},
+      {999999.0f, 8, "999999.0"},    {-0.5f, 10, "    -0.500"},
+      {1e20f, 12, "   1.000E+20"},
   };
   for (const Case& c : cases) {
     FixedText<15> text;
@@ -218,75 +223,75 @@ TEST(Fmtfn, NumberForms) {
 }
 
 const Lines kDefaultDataPage1 = {
-      "  ",
-      "         No.       TIME            DRAWDOWN (feet)           DIFFERENCE",
-      "                  (min)            DATA       SYNTHETIC       (percent)",
-      "  ",
-      "          1       6.37            0.00483",
-      "          2       7.00            0.00652",
-      "          3       7.71            0.00865",
-      "          4       8.48            0.0113",
-      "          5       9.33            0.0145",
-      "          6      10.28            0.0185",
-      "          7      11.31            0.0232",
-      "          8      12.44            0.0287",
-      "          9      13.69            0.0352",
-      "         10      15.06            0.0428",
-      "         11      16.58            0.0515",
-      "         12      18.24            0.0614",
-      "         13      20.07            0.0727",
-      "         14      22.09            0.0855",
-      "         15      24.30            0.0998",
-      "         16      26.74            0.116",
-      "         17      29.43            0.133",
-      "         18      32.38            0.153",
-      "         19      35.63            0.175",
-      "         20      39.20            0.198",
-      "         21      43.14            0.224",
-      "         22      47.47            0.252",
-      "         23      52.23            0.282",
-      "         24      57.48            0.314",
-      "         25      63.24            0.349",
-      "         26      69.59            0.387",
-      "         27      76.58            0.427",
-      "         28      84.26            0.470",
-      "         29      92.72            0.515",
-      "         30     102.0             0.563",
-      "         31     112.3             0.615",
-      "         32     123.5             0.669",
-      "         33     135.8             0.726",
-      "         34     149.6             0.786",
-      "         35     164.6             0.849",
-      "         36     181.1             0.915",
-      "         37     199.3             0.984",
-      "         38     219.3             1.06",
-      "         39     241.3             1.13",
-      "         40     265.5             1.21",
-      "         41     292.1             1.29",
-      "         42     321.5             1.38",
-      "         43     353.7             1.47",
-      "         44     389.2             1.56",
+    "  ",
+    "         No.       TIME            DRAWDOWN (feet)           DIFFERENCE",
+    "                  (min)            DATA       SYNTHETIC       (percent)",
+    "  ",
+    "          1       6.37            0.00483",
+    "          2       7.00            0.00652",
+    "          3       7.71            0.00865",
+    "          4       8.48            0.0113",
+    "          5       9.33            0.0145",
+    "          6      10.28            0.0185",
+    "          7      11.31            0.0232",
+    "          8      12.44            0.0287",
+    "          9      13.69            0.0352",
+    "         10      15.06            0.0428",
+    "         11      16.58            0.0515",
+    "         12      18.24            0.0614",
+    "         13      20.07            0.0727",
+    "         14      22.09            0.0855",
+    "         15      24.30            0.0998",
+    "         16      26.74            0.116",
+    "         17      29.43            0.133",
+    "         18      32.38            0.153",
+    "         19      35.63            0.175",
+    "         20      39.20            0.198",
+    "         21      43.14            0.224",
+    "         22      47.47            0.252",
+    "         23      52.23            0.282",
+    "         24      57.48            0.314",
+    "         25      63.24            0.349",
+    "         26      69.59            0.387",
+    "         27      76.58            0.427",
+    "         28      84.26            0.470",
+    "         29      92.72            0.515",
+    "         30     102.0             0.563",
+    "         31     112.3             0.615",
+    "         32     123.5             0.669",
+    "         33     135.8             0.726",
+    "         34     149.6             0.786",
+    "         35     164.6             0.849",
+    "         36     181.1             0.915",
+    "         37     199.3             0.984",
+    "         38     219.3             1.06",
+    "         39     241.3             1.13",
+    "         40     265.5             1.21",
+    "         41     292.1             1.29",
+    "         42     321.5             1.38",
+    "         43     353.7             1.47",
+    "         44     389.2             1.56",
 };
 const Lines kDefaultDataPage2 = {
-      "  ",
-      "         No.       TIME            DRAWDOWN (feet)           DIFFERENCE",
-      "                  (min)            DATA       SYNTHETIC       (percent)",
-      "  ",
-      "         45     428.2             1.65",
-      "         46     471.2             1.75",
-      "         47     518.5             1.85",
-      "         48     570.5             1.96",
-      "         49     627.9             2.06",
-      "         50     690.9             2.17",
-      "         51     760.2             2.29",
-      "         52     836.5             2.41",
-      "         53     920.5             2.53",
-      "         54    1013.0             2.65",
-      "         55    1115.0             2.77",
-      "         56    1226.0             2.90",
-      "         57    1350.0             3.04",
-      "         58    1485.0             3.17",
-      "  ",
+    "  ",
+    "         No.       TIME            DRAWDOWN (feet)           DIFFERENCE",
+    "                  (min)            DATA       SYNTHETIC       (percent)",
+    "  ",
+    "         45     428.2             1.65",
+    "         46     471.2             1.75",
+    "         47     518.5             1.85",
+    "         48     570.5             1.96",
+    "         49     627.9             2.06",
+    "         50     690.9             2.17",
+    "         51     760.2             2.29",
+    "         52     836.5             2.41",
+    "         53     920.5             2.53",
+    "         54    1013.0             2.65",
+    "         55    1115.0             2.77",
+    "         56    1226.0             2.90",
+    "         57    1350.0             3.04",
+    "         58    1485.0             3.17",
+    "  ",
 };
 
 TEST(Datout, BuiltInDataSetOverTwoPrintPagesRepeatsTheHeading) {
@@ -315,9 +320,9 @@ TEST(Datout, BuiltInDataSetOverTwoPrintPagesRepeatsTheHeading) {
 TEST(Datout, ModelColumnsAndDifferences) {
   ReportHarness h;
   h.flags.modelComputed = true;
-  const float rows[][3] = {{0.5f, 123.46f, 120.0f},  {1.0f, -123.4f, -12.3f},
-                           {2.0f, 12.345f, 0.0f},    {3.0f, 0.0005f, 1234567.0f},
-                           {4.0f, 0.0f, 0.25f},      {5.0f, 0.0123f, 0.0119f},
+  const float rows[][3] = {{0.5f, 123.46f, 120.0f}, {1.0f, -123.4f, -12.3f},
+                           {2.0f, 12.345f, 0.0f},   {3.0f, 0.0005f, 1234567.0f},
+                           {4.0f, 0.0f, 0.25f},     {5.0f, 0.0123f, 0.0119f},
                            {6.0f, 0.5f, 0.75f}};
   h.ds.nPoints = h.ds.nPointsTotal = 7;
   for (std::size_t i = 0; i < 7; ++i) {
@@ -330,23 +335,22 @@ TEST(Datout, ModelColumnsAndDifferences) {
   Lines got = h.body();
   got.erase(got.begin(), got.begin() + 4);  // the heading lines
   expectLines(got, {
-      "          1       0.500         123.4         120.0            2.80",
-      "          2       1.00         -123.4         -12.30          90.03",
-      "          3       2.00           12.34          0.0          100.0",
-      "          4       3.00          5.000E-04     1.235E+06     -2.469E+11",
-      "          5       4.00            0.0           0.250",
-      "          6       5.00            0.0123        0.0119         3.25",
-      "          7       6.00            0.500         0.750        -50.00",
-      "  ",
-  });
+                       "          1       0.500         123.4         120.0            2.80",
+                       "          2       1.00         -123.4         -12.30          90.03",
+                       "          3       2.00           12.34          0.0          100.0",
+                       "          4       3.00          5.000E-04     1.235E+06     -2.469E+11",
+                       "          5       4.00            0.0           0.250",
+                       "          6       5.00            0.0123        0.0119         3.25",
+                       "          7       6.00            0.500         0.750        -50.00",
+                       "  ",
+                   });
 }
 
 TEST(Datout, NoPointsGivesTheHeadingAndOneEmptyLine) {
   ReportHarness h;
   h.ds.nPoints = 0;
-  const Lines got = printed(h, [](ReportContext& c) {
-    DATOUT(c, "   TIME   ", "  (min)   ", "DRAWDOWN (feet)       ");
-  });
+  const Lines got = printed(
+      h, [](ReportContext& c) { DATOUT(c, "   TIME   ", "  (min)   ", "DRAWDOWN (feet)       "); });
   ASSERT_EQ(got.size(), 5u);
   EXPECT_EQ(got[4], "  ");
 }
@@ -404,15 +408,15 @@ TEST(Prbout, BoundsOfTheBuiltInModel) {
   h.ds.paramHigh = {9.87e-5f, 2999.5f, 6.25f, 0.0f};
   h.ds.model.paramFixed[2] = true;  // fixed parameters are listed too
   expectLines(printed(h, PRBOUT), {
-      "  ",
-      "              PARAMETER BOUNDS FROM EQUIVALENCE ANALYSIS",
-      "  ",
-      "                          MINIMUM       BEST     MAXIMUM",
-      "  ",
-      "             STORAGE:    1.200E-05  3.900E-05  9.870E-05",
-      "              TRANSM:     1500.000   2170.000   2999.500",
-      "                BETA:        1.100      2.500      6.250",
-  });
+                                      "  ",
+                                      "              PARAMETER BOUNDS FROM EQUIVALENCE ANALYSIS",
+                                      "  ",
+                                      "                          MINIMUM       BEST     MAXIMUM",
+                                      "  ",
+                                      "             STORAGE:    1.200E-05  3.900E-05  9.870E-05",
+                                      "              TRANSM:     1500.000   2170.000   2999.500",
+                                      "                BETA:        1.100      2.500      6.250",
+                                  });
 }
 
 TEST(Prbout, NeumanLabelsSpecificYieldAndAnisotropy) {
@@ -443,21 +447,21 @@ TEST(Eqmout, LeakyModelWithAFixedParameterLeavesItsRowsOut) {
   h.ds.eqModelError = {4.9f, 5.0f, 9.0f, 9.0f, 5.1f, 4.95f, 0.0f, 0.0f};
   const auto param = h.ds.model.param;
   expectLines(printed(h, EQMOUT), {
-      "  ",
-      "  ",
-      "           EQUIVALENT MODELS:",
-      "  ",
-      "          STORAGE   TRANSMISSIVITY      BETA        FIT",
-      "                      (sqft/day)                    (%)",
-      "  ",
-      "          5.100E-05     2170.000       3.75000     4.900",
-      "  ",
-      "          2.200E-05     2170.000       1.25000     5.000",
-      "  ",
-      "          3.300E-05     2000.000       4.50000     5.100",
-      "  ",
-      "          4.400E-05     2300.000       1.50000     4.950",
-  });
+                                      "  ",
+                                      "  ",
+                                      "           EQUIVALENT MODELS:",
+                                      "  ",
+                                      "          STORAGE   TRANSMISSIVITY      BETA        FIT",
+                                      "                      (sqft/day)                    (%)",
+                                      "  ",
+                                      "          5.100E-05     2170.000       3.75000     4.900",
+                                      "  ",
+                                      "          2.200E-05     2170.000       1.25000     5.000",
+                                      "  ",
+                                      "          3.300E-05     2000.000       4.50000     5.100",
+                                      "  ",
+                                      "          4.400E-05     2300.000       1.50000     4.950",
+                                  });
   EXPECT_EQ(h.ds.model.param, param);
 }
 
@@ -522,21 +526,21 @@ TEST(Eqmout, TwoParametersPutTheErrorInTheFiveDecimalColumns) {
   for (auto& m : h.ds.eqModel) m = {1e-4f, 550.0f, 0.0f, 0.0f};
   h.ds.eqModelError = {12.5f, 7.125f, 1.0f, 2.0f, 0, 0, 0, 0};
   expectLines(printed(h, EQMOUT), {
-      "  ",
-      "  ",
-      "           EQUIVALENT MODELS:",
-      "  ",
-      "           STORAGE     TRANSMISSIVITY     FIT",
-      "                         (sq m/sec)       (%)",
-      "  ",
-      "          1.000E-04      550.000      12.50000",
-      "  ",
-      "          1.000E-04      550.000       7.12500",
-      "  ",
-      "          1.000E-04      550.000       1.00000",
-      "  ",
-      "          1.000E-04      550.000       2.00000",
-  });
+                                      "  ",
+                                      "  ",
+                                      "           EQUIVALENT MODELS:",
+                                      "  ",
+                                      "           STORAGE     TRANSMISSIVITY     FIT",
+                                      "                         (sq m/sec)       (%)",
+                                      "  ",
+                                      "          1.000E-04      550.000      12.50000",
+                                      "  ",
+                                      "          1.000E-04      550.000       7.12500",
+                                      "  ",
+                                      "          1.000E-04      550.000       1.00000",
+                                      "  ",
+                                      "          1.000E-04      550.000       2.00000",
+                                  });
 }
 
 TEST(Resout, NotAvailable) {
@@ -551,15 +555,15 @@ TEST(Resout, ThreeParametersWithTransmissivityFixed) {
   h.ds.resolution = {0.95f, 0.0f, 0.0f, -0.12f, 0.0f, 0.5f, 0, 0, 0, 0};
   const Lines got = printed(h, RESOUT);
   expectLines(got, {
-      "  ",
-      "         PARAMETER RESOLUTION MATRIX:",
-      "         \"*\" INDICATES FIXED PARAMETER",
-      "         S    0.95",
-      "         T *  0.00  0.00",
-      "         B   -0.12  0.00  0.50",
-      "  ",
-      "                S     T     B",
-  });
+                       "  ",
+                       "         PARAMETER RESOLUTION MATRIX:",
+                       "         \"*\" INDICATES FIXED PARAMETER",
+                       "         S    0.95",
+                       "         T *  0.00  0.00",
+                       "         B   -0.12  0.00  0.50",
+                       "  ",
+                       "                S     T     B",
+                   });
   // Columns of the listing buffer are one less than those of the printed line.
   EXPECT_EQ(got[4][9], 'T');
   EXPECT_EQ(got[4][11], '*');

@@ -15,13 +15,20 @@ TEST(Lcuqeq, RequiredPrefixAndOptionalTail) {
     const char* pattern;
     bool match;
   } cases[] = {
-      {"EX        ", "EXit      ", true},  {"EXI       ", "EXit      ", true},
-      {"EXIT      ", "EXit      ", true},  {"E         ", "EXit      ", false},
-      {"EXITS     ", "EXit      ", false}, {"EXO       ", "EXit      ", false},
-      {"NO        ", "NO        ", true},  {"N         ", "NO        ", false},
-      {"NOT       ", "NO        ", false}, {"Y  ", "Yes", true},
-      {"YES", "Yes", true},                {"YEP", "Yes", false},
-      {"N  ", "No ", true},                {"LIMITS    ", "LIMITS    ", true},
+      {"EX        ", "EXit      ", true},
+      {"EXI       ", "EXit      ", true},
+      {"EXIT      ", "EXit      ", true},
+      {"E         ", "EXit      ", false},
+      {"EXITS     ", "EXit      ", false},
+      {"EXO       ", "EXit      ", false},
+      {"NO        ", "NO        ", true},
+      {"N         ", "NO        ", false},
+      {"NOT       ", "NO        ", false},
+      {"Y  ", "Yes", true},
+      {"YES", "Yes", true},
+      {"YEP", "Yes", false},
+      {"N  ", "No ", true},
+      {"LIMITS    ", "LIMITS    ", true},
       {"LIMIT     ", "LIMITS    ", false},
   };
   for (const auto& c : cases)
@@ -32,8 +39,8 @@ TEST(Lcuqeq, RequiredPrefixAndOptionalTail) {
 }
 
 TEST(Unq10, EachWordKeepsOneMoreThanItShares) {
-  std::vector<FixedText<10>> words{FixedText<10>("NEXT"), FixedText<10>("NO"),
-                                   FixedText<10>("NONE"), FixedText<10>("IS"),
+  std::vector<FixedText<10>> words{FixedText<10>("NEXT"),    FixedText<10>("NO"),
+                                   FixedText<10>("NONE"),    FixedText<10>("IS"),
                                    FixedText<10>("PLOTTER"), FixedText<10>("PLATE")};
   UNQ10(words);
   EXPECT_EQ(words[0].str(), "NExt      ");
@@ -111,12 +118,12 @@ TEST(NumberFields, RealForms) {
     bool ok;
     float value;
   } cases[] = {
-      {"1.5", true, 1.5f},        {" 1 . 5  ", true, 1.5f}, {"1E3", true, 1000.f},
-      {"1.5D-2", true, 0.015f},   {"2.5e+1", true, 25.f},   {"1+3", true, 1000.f},
-      {"-.5", true, -0.5f},       {"5.", true, 5.f},        {"", true, 0.f},
-      {"          ", true, 0.f},  {"abc", false, 0.f},      {"1.2.3", false, 0.f},
-      {"E5", false, 0.f},         {"1E", false, 0.f},       {"-", false, 0.f},
-      {"1E99", false, 0.f},       {"1,5", false, 0.f},
+      {"1.5", true, 1.5f},       {" 1 . 5  ", true, 1.5f}, {"1E3", true, 1000.f},
+      {"1.5D-2", true, 0.015f},  {"2.5e+1", true, 25.f},   {"1+3", true, 1000.f},
+      {"-.5", true, -0.5f},      {"5.", true, 5.f},        {"", true, 0.f},
+      {"          ", true, 0.f}, {"abc", false, 0.f},      {"1.2.3", false, 0.f},
+      {"E5", false, 0.f},        {"1E", false, 0.f},       {"-", false, 0.f},
+      {"1E99", false, 0.f},      {"1,5", false, 0.f},
   };
   for (const auto& c : cases) {
     float v = -7;

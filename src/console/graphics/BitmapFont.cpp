@@ -12,9 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uint32_t kTableMetrics = 1u << 2, kTableBitmaps = 1u << 3,
-                        kTableEncodings = 1u << 5, kTableAccelerators = 1u << 1,
-                        kTableBdfAccelerators = 1u << 8;
+constexpr std::uint32_t kTableMetrics = 1u << 2, kTableBitmaps = 1u << 3, kTableEncodings = 1u << 5,
+                        kTableAccelerators = 1u << 1, kTableBdfAccelerators = 1u << 8;
 constexpr std::uint32_t kFormatCompressedMetrics = 0x100, kFormatMsbByte = 1u << 2,
                         kFormatMsbBit = 1u << 3;
 
@@ -62,10 +61,10 @@ struct Reader {
     if (!have(4)) return 0;
     const std::uint8_t* p = &data[pos];
     pos += 4;
-    return msb ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
-                  std::uint32_t{p[2]} << 8 | p[3])
-               : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 |
-                  std::uint32_t{p[1]} << 8 | p[0]);
+    return msb ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
+                  p[3])
+               : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 |
+                  p[0]);
   }
   std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
   std::int16_t i16() {
@@ -113,8 +112,7 @@ std::unique_ptr<BitmapFont> BitmapFont::loadPcf(const fs::path& file, std::strin
     tables[type] = offset;
   }
   auto missing = [&](std::uint32_t t) { return tables.find(t) == tables.end(); };
-  if (r.failed || missing(kTableMetrics) || missing(kTableBitmaps) ||
-      missing(kTableEncodings)) {
+  if (r.failed || missing(kTableMetrics) || missing(kTableBitmaps) || missing(kTableEncodings)) {
     error = file.string() + " lacks the tables of a PCF font";
     return nullptr;
   }

@@ -22,8 +22,7 @@ class BitmapFont {
  public:
   // Reads a PCF font file (plain or gzip-compressed). Returns nullptr and sets error when
   // the file cannot be read or is not a whole PCF font.
-  static std::unique_ptr<BitmapFont> loadPcf(const std::filesystem::path& file,
-                                             std::string& error);
+  static std::unique_ptr<BitmapFont> loadPcf(const std::filesystem::path& file, std::string& error);
 
   int width() const { return width_; }    // cell width in pixels
   int height() const { return height_; }  // ascent + descent
@@ -34,8 +33,8 @@ class BitmapFont {
 
   struct Glyph {
     int left = 0, width = 0, top = 0, rows = 0;  // bitmap box inside the cell
-    std::vector<std::uint8_t> bits;            // rows x width, one byte per pixel
-    bool at(int x, int y) const {              // (x, y) in the cell
+    std::vector<std::uint8_t> bits;              // rows x width, one byte per pixel
+    bool at(int x, int y) const {                // (x, y) in the cell
       const int gx = x - left, gy = y - top;
       return gx >= 0 && gy >= 0 && gx < width && gy < rows &&
              bits[static_cast<std::size_t>(gy) * width + gx] != 0;

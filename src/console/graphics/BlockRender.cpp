@@ -11,8 +11,8 @@ namespace {
 // Quadrant characters indexed by the foreground quadrants: bit 0 upper left, bit 1 upper
 // right, bit 2 lower left, bit 3 lower right.
 constexpr std::array<const char*, 16> kQuadrants = {
-    " ",            "\u2598", "\u259D", "\u2580", "\u2596", "\u258C", "\u259E", "\u259B",
-    "\u2597",       "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588"};
+    " ",      "\u2598", "\u259D", "\u2580", "\u2596", "\u258C", "\u259E", "\u259B",
+    "\u2597", "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588"};
 
 // The colour a block of surface pixels shows as: the commonest colour other than the
 // background 0 when there is any (plot lines are one pixel wide and must not vanish),

@@ -25,16 +25,17 @@ const Loaded& loaded() {
     void* h = dlopen("libchafa.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!h) {
       const char* why = dlerror();
-      l.error = std::string("the Chafa library is not installed (") + (why ? why : "libchafa.so.0") + ")";
+      l.error =
+          std::string("the Chafa library is not installed (") + (why ? why : "libchafa.so.0") + ")";
       return;
     }
     // GLib's functions are found through Chafa's handle: GLib is loaded with it.
     bool all = true;
-#define VELDO_CHAFA_LOAD(name)                                                        \
-  l.lib.name = reinterpret_cast<decltype(l.lib.name)>(dlsym(h, #name));               \
-  if (!l.lib.name) {                                                                  \
-    all = false;                                                                      \
-    l.error = "the Chafa library lacks " #name;                                       \
+#define VELDO_CHAFA_LOAD(name)                                          \
+  l.lib.name = reinterpret_cast<decltype(l.lib.name)>(dlsym(h, #name)); \
+  if (!l.lib.name) {                                                    \
+    all = false;                                                        \
+    l.error = "the Chafa library lacks " #name;                         \
   }
     VELDO_CHAFA_FUNCTIONS(VELDO_CHAFA_LOAD)
 #undef VELDO_CHAFA_LOAD

@@ -50,11 +50,14 @@ std::vector<std::uint8_t> reducedIndices(const Surface& s, int w, int h) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h, 0);
   for (int y = 0; y < h; ++y) {
     const int y0 = static_cast<int>(static_cast<long long>(y) * s.height() / h);
-    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * s.height() / h));
+    const int y1 =
+        std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * s.height() / h));
     for (int x = 0; x < w; ++x) {
       const int x0 = static_cast<int>(static_cast<long long>(x) * s.width() / w);
-      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * s.width() / w));
-      out[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(boxColour(s, x0, x1, y0, y1));
+      const int x1 =
+          std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * s.width() / w));
+      out[static_cast<std::size_t>(y) * w + x] =
+          static_cast<std::uint8_t>(boxColour(s, x0, x1, y0, y1));
     }
   }
   return out;
@@ -65,10 +68,12 @@ std::vector<std::uint8_t> reduced(const Surface& s, int w, int h) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4, 255);
   for (int y = 0; y < h; ++y) {
     const int y0 = static_cast<int>(static_cast<long long>(y) * s.height() / h);
-    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * s.height() / h));
+    const int y1 =
+        std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * s.height() / h));
     for (int x = 0; x < w; ++x) {
       const int x0 = static_cast<int>(static_cast<long long>(x) * s.width() / w);
-      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * s.width() / w));
+      const int x1 =
+          std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * s.width() / w));
       const Rgb c = kPalette[static_cast<std::size_t>(boxColour(s, x0, x1, y0, y1))];
       std::uint8_t* p = &out[(static_cast<std::size_t>(y) * w + x) * 4];
       p[0] = c.r;
@@ -103,8 +108,10 @@ TerminalGraphics detectTerminalGraphics(const std::vector<std::string>& environm
   if (!info) return TerminalGraphics::Symbols;
   if (chafa_term_info_have_seq(info.get(), CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
     return TerminalGraphics::Kitty;
-  if (chafa_term_info_have_seq(info.get(), CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) return TerminalGraphics::Iterm2;
-  if (chafa_term_info_have_seq(info.get(), CHAFA_TERM_SEQ_BEGIN_SIXELS)) return TerminalGraphics::Sixels;
+  if (chafa_term_info_have_seq(info.get(), CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
+    return TerminalGraphics::Iterm2;
+  if (chafa_term_info_have_seq(info.get(), CHAFA_TERM_SEQ_BEGIN_SIXELS))
+    return TerminalGraphics::Sixels;
   return TerminalGraphics::Symbols;
 }
 
@@ -135,10 +142,14 @@ std::vector<std::string> processEnvironment() {
 
 std::string_view terminalGraphicsName(TerminalGraphics g) {
   switch (g) {
-    case TerminalGraphics::Sixels: return "sixels";
-    case TerminalGraphics::Kitty: return "kitty";
-    case TerminalGraphics::Iterm2: return "iterm2";
-    case TerminalGraphics::Symbols: break;
+    case TerminalGraphics::Sixels:
+      return "sixels";
+    case TerminalGraphics::Kitty:
+      return "kitty";
+    case TerminalGraphics::Iterm2:
+      return "iterm2";
+    case TerminalGraphics::Symbols:
+      break;
   }
   return "symbols";
 }
@@ -155,7 +166,8 @@ std::vector<PlacedChar> placeSurfaceTexts(const Surface& s, int cols, int rows) 
     // The centre of the text's box decides where its characters stand.
     // (the descending letters' part of it left out).
     const int across = t.vertical ? 0 : t.descent, sideways = t.vertical ? t.descent : 0;
-    const double cx = 0.5 * (t.left() + t.right() - sideways), cy = 0.5 * (t.top() + t.bottom() - across);
+    const double cx = 0.5 * (t.left() + t.right() - sideways),
+                 cy = 0.5 * (t.top() + t.bottom() - across);
     int row = cellOf(cy, s.height(), rows), col = cellOf(cx, s.width(), cols);
     if (t.vertical) {
       row = std::clamp(row - (n - 1) / 2, 0, std::max(0, rows - n));
@@ -205,7 +217,8 @@ std::vector<SymbolCell> renderSurfaceAsSymbols(const Surface& surface, int cols,
     pixels[i * 4 + 2] = c.b;
   }
   std::unique_ptr<ChafaSymbolMap, SymbolMapFree> map(chafa_symbol_map_new());
-  chafa_symbol_map_add_by_tags(map.get(), static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE));
+  chafa_symbol_map_add_by_tags(
+      map.get(), static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE));
   std::unique_ptr<ChafaCanvasConfig, CanvasConfigFree> config(chafa_canvas_config_new());
   chafa_canvas_config_set_geometry(config.get(), cols, rows);
   chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
@@ -214,7 +227,8 @@ std::vector<SymbolCell> renderSurfaceAsSymbols(const Surface& surface, int cols,
   chafa_canvas_config_set_fg_only_enabled(config.get(), TRUE);
   chafa_canvas_config_set_work_factor(config.get(), 1.0f);
   std::unique_ptr<ChafaCanvas, CanvasFree> canvas(chafa_canvas_new(config.get()));
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), w, h, w * 4);
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), w, h,
+                               w * 4);
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols; ++x) {
       SymbolCell& cell = cells[static_cast<std::size_t>(y) * cols + x];
@@ -225,7 +239,8 @@ std::vector<SymbolCell> renderSurfaceAsSymbols(const Surface& surface, int cols,
       // The colour of the cell's dots: the commonest one other than the background.
       std::array<int, 16> count{};
       for (int dy = 0; dy < 4; ++dy)
-        for (int dx = 0; dx < 2; ++dx) ++count[dots[static_cast<std::size_t>(y * 4 + dy) * w + x * 2 + dx] & 0x0F];
+        for (int dx = 0; dx < 2; ++dx)
+          ++count[dots[static_cast<std::size_t>(y * 4 + dy) * w + x * 2 + dx] & 0x0F];
       int fg = 0;
       for (int c = 1; c < 16; ++c)
         if (count[c] > 0 && (fg == 0 || count[c] > count[fg])) fg = c;
@@ -245,7 +260,8 @@ std::vector<SymbolCell> renderSurfaceAsSymbols(const Surface& surface, int cols,
 
 std::string renderSurfaceAsImage(const Surface& s, TerminalGraphics mode, int cols, int rows,
                                  int cellWidth, int cellHeight) {
-  if (mode == TerminalGraphics::Symbols || cols <= 0 || rows <= 0 || s.width() <= 0 || s.height() <= 0)
+  if (mode == TerminalGraphics::Symbols || cols <= 0 || rows <= 0 || s.width() <= 0 ||
+      s.height() <= 0)
     return {};
   cellWidth = std::clamp(cellWidth, 2, 64);
   cellHeight = std::clamp(cellHeight, 2, 128);
@@ -255,11 +271,13 @@ std::string renderSurfaceAsImage(const Surface& s, TerminalGraphics mode, int co
   chafa_canvas_config_set_geometry(config.get(), cols, rows);
   chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
   chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_pixel_mode(config.get(), mode == TerminalGraphics::Sixels  ? CHAFA_PIXEL_MODE_SIXELS
-                                                   : mode == TerminalGraphics::Kitty ? CHAFA_PIXEL_MODE_KITTY
-                                                                                     : CHAFA_PIXEL_MODE_ITERM2);
+  chafa_canvas_config_set_pixel_mode(config.get(),
+                                     mode == TerminalGraphics::Sixels  ? CHAFA_PIXEL_MODE_SIXELS
+                                     : mode == TerminalGraphics::Kitty ? CHAFA_PIXEL_MODE_KITTY
+                                                                       : CHAFA_PIXEL_MODE_ITERM2);
   std::unique_ptr<ChafaCanvas, CanvasFree> canvas(chafa_canvas_new(config.get()));
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), w, h, w * 4);
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), w, h,
+                               w * 4);
   // The sequences of the protocol chosen, from a terminal known to speak it, whatever the
   // database says of this TERM (the choice may have been made by VELDO_TERMINAL_GRAPHICS).
   const auto info = termInfo({mode == TerminalGraphics::Sixels  ? "TERM=mlterm"
@@ -274,7 +292,8 @@ std::string renderSurfaceAsImage(const Surface& s, TerminalGraphics mode, int co
 Surface surfaceWithoutGridText(const Surface& s, const TextGrid& grid) {
   Surface out = s;
   const int physRows = physicalTextRows(grid.videoMode);
-  const int cw = std::max(1, s.width() / kCols), ch = std::max(1, s.height() / std::max(1, physRows));
+  const int cw = std::max(1, s.width() / kCols),
+            ch = std::max(1, s.height() / std::max(1, physRows));
   for (int r = 0; r < kRows; ++r) {
     const int y0 = physicalTextRow(grid.videoMode, r) * ch;
     for (int c = 0; c < kCols; ++c) {
@@ -290,7 +309,8 @@ Surface surfaceWithoutGridText(const Surface& s, const TextGrid& grid) {
 Surface surfaceWithText(const Surface& s, const TextGrid& grid) {
   Surface out = s;
   const int physRows = physicalTextRows(grid.videoMode);
-  const int cw = std::max(1, s.width() / kCols), ch = std::max(1, s.height() / std::max(1, physRows));
+  const int cw = std::max(1, s.width() / kCols),
+            ch = std::max(1, s.height() / std::max(1, physRows));
   for (int r = 0; r < kRows; ++r) {
     const int pr = physicalTextRow(grid.videoMode, r);
     for (int c = 0; c < kCols; ++c) {

@@ -2,8 +2,8 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -36,8 +36,8 @@ void onPngWarning(png_structp, png_const_charp) {}
 
 // Everything that holds resources lives outside the setjmp frame (no destructors skipped).
 bool writePng(std::FILE* f, const Surface& s, std::string& error) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError,
-                                            onPngWarning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
   if (!png) {
     error = "cannot start the PNG writer";
     return false;
@@ -68,8 +68,7 @@ bool writePng(std::FILE* f, const Surface& s, std::string& error) {
 }
 
 bool readPngFile(std::FILE* f, RgbPicture& out, std::string& error) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, onPngError,
-                                           onPngWarning);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
   if (!png) {
     error = "cannot start the PNG reader";
     return false;

@@ -24,15 +24,16 @@ const Loaded& loaded() {
     void* h = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!h) {
       const char* why = dlerror();
-      l.error = std::string("the SDL2 library is not installed (") + (why ? why : "libSDL2-2.0.so.0") + ")";
+      l.error = std::string("the SDL2 library is not installed (") +
+                (why ? why : "libSDL2-2.0.so.0") + ")";
       return;
     }
     bool all = true;
-#define VELDO_SDL_LOAD(name)                                                           \
-  l.lib.name = reinterpret_cast<decltype(l.lib.name)>(dlsym(h, "SDL_" #name));        \
-  if (!l.lib.name) {                                                                   \
-    all = false;                                                                       \
-    l.error = "the SDL2 library lacks SDL_" #name;                                     \
+#define VELDO_SDL_LOAD(name)                                                   \
+  l.lib.name = reinterpret_cast<decltype(l.lib.name)>(dlsym(h, "SDL_" #name)); \
+  if (!l.lib.name) {                                                           \
+    all = false;                                                               \
+    l.error = "the SDL2 library lacks SDL_" #name;                             \
   }
     VELDO_SDL_FUNCTIONS(VELDO_SDL_LOAD)
 #undef VELDO_SDL_LOAD

@@ -4,8 +4,8 @@
 // (a window, block characters in a terminal, PNG frames).
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,17 +17,19 @@ enum class PixelMode { Set, Xor };
 // the strokes can write the characters themselves in its cells. Positions are surface
 // pixels, y counted from the top row.
 struct SurfaceText {
-  int x = 0, y = 0;         // the start of the baseline (a vertical text runs upwards)
-  int advance = 0;          // pixels from one character to the next
-  int height = 0;           // pixels of a capital letter above the baseline
-  int descent = 0;          // pixels below the baseline (descending letters)
-  bool vertical = false;    // turned 90 degrees counter-clockwise
+  int x = 0, y = 0;          // the start of the baseline (a vertical text runs upwards)
+  int advance = 0;           // pixels from one character to the next
+  int height = 0;            // pixels of a capital letter above the baseline
+  int descent = 0;           // pixels below the baseline (descending letters)
+  bool vertical = false;     // turned 90 degrees counter-clockwise
   std::uint8_t colour = 15;  // palette index
   std::string text;
 
   // The pixel box the glyphs cover: [left, right) x [top, bottom).
   int left() const { return vertical ? x - height : x; }
-  int right() const { return vertical ? x + descent + 1 : x + advance * static_cast<int>(text.size()); }
+  int right() const {
+    return vertical ? x + descent + 1 : x + advance * static_cast<int>(text.size());
+  }
   int top() const { return vertical ? y - advance * static_cast<int>(text.size()) : y - height; }
   int bottom() const { return vertical ? y + 1 : y + descent + 1; }
 };

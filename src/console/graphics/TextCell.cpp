@@ -16,15 +16,28 @@ struct BoxArms {
   char32_t cp;
   int arms;
 };
-constexpr BoxArms kBoxes[] = {
-    {0x2500, Left | Right}, {0x2550, Left | Right},        {0x2502, Up | Down},
-    {0x2551, Up | Down},    {0x250C, Down | Right},        {0x2554, Down | Right},
-    {0x2510, Down | Left},  {0x2557, Down | Left},         {0x2514, Up | Right},
-    {0x255A, Up | Right},   {0x2518, Up | Left},           {0x255D, Up | Left},
-    {0x251C, Up | Down | Right}, {0x2560, Up | Down | Right}, {0x2524, Up | Down | Left},
-    {0x2563, Up | Down | Left}, {0x252C, Down | Left | Right}, {0x2566, Down | Left | Right},
-    {0x2534, Up | Left | Right}, {0x2569, Up | Left | Right},
-    {0x253C, Up | Down | Left | Right}, {0x256C, Up | Down | Left | Right}};
+constexpr BoxArms kBoxes[] = {{0x2500, Left | Right},
+                              {0x2550, Left | Right},
+                              {0x2502, Up | Down},
+                              {0x2551, Up | Down},
+                              {0x250C, Down | Right},
+                              {0x2554, Down | Right},
+                              {0x2510, Down | Left},
+                              {0x2557, Down | Left},
+                              {0x2514, Up | Right},
+                              {0x255A, Up | Right},
+                              {0x2518, Up | Left},
+                              {0x255D, Up | Left},
+                              {0x251C, Up | Down | Right},
+                              {0x2560, Up | Down | Right},
+                              {0x2524, Up | Down | Left},
+                              {0x2563, Up | Down | Left},
+                              {0x252C, Down | Left | Right},
+                              {0x2566, Down | Left | Right},
+                              {0x2534, Up | Left | Right},
+                              {0x2569, Up | Left | Right},
+                              {0x253C, Up | Down | Left | Right},
+                              {0x256C, Up | Down | Left | Right}};
 
 // The stand-in without a font file: frame characters as lines, other visible characters
 // as a small outlined block, so that the layout of the screen still shows.

@@ -83,7 +83,7 @@ struct ScreenWindow::Impl {
   bool dropNextText = false;
   Uint32 modKeyTime = 0;
   std::vector<std::uint32_t> frame;  // ARGB of the picture shown
-  Surface textCanvas{kCols * kCellW, kRows * kCellH};
+  Surface textCanvas{kCols * kCellW, kRows* kCellH};
   std::vector<Rgb> lastCapture;
   int captureW = 0, captureH = 0;
 
@@ -214,8 +214,8 @@ void ScreenWindow::render(bool capture) {
   // A screenshot is read before the picture is shown (reading after the swap is not
   // reliable).
   std::vector<std::uint8_t> rgb(capture ? static_cast<std::size_t>(outW) * outH * 3 : 0);
-  if (capture && SDL_RenderReadPixels(im.renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), outW * 3) ==
-      0) {
+  if (capture && SDL_RenderReadPixels(im.renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(),
+                                      outW * 3) == 0) {
     im.captureW = outW;
     im.captureH = outH;
     im.lastCapture.resize(static_cast<std::size_t>(outW) * outH);

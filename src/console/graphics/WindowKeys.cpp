@@ -24,32 +24,55 @@ key::Code functionKey(int n, bool shift, bool ctrl, bool alt) {
 // digits (they arrive as text).
 int padScan(SDL_Keycode sym, bool numLock) {
   switch (sym) {
-    case SDLK_HOME: return key::scan::Home;
-    case SDLK_UP: return key::scan::Up;
-    case SDLK_PAGEUP: return key::scan::PgUp;
-    case SDLK_LEFT: return key::scan::Left;
-    case SDLK_RIGHT: return key::scan::Right;
-    case SDLK_END: return key::scan::End;
-    case SDLK_DOWN: return key::scan::Down;
-    case SDLK_PAGEDOWN: return key::scan::PgDn;
-    case SDLK_INSERT: return key::scan::Ins;
-    case SDLK_DELETE: return key::scan::Del;
-    default: break;
+    case SDLK_HOME:
+      return key::scan::Home;
+    case SDLK_UP:
+      return key::scan::Up;
+    case SDLK_PAGEUP:
+      return key::scan::PgUp;
+    case SDLK_LEFT:
+      return key::scan::Left;
+    case SDLK_RIGHT:
+      return key::scan::Right;
+    case SDLK_END:
+      return key::scan::End;
+    case SDLK_DOWN:
+      return key::scan::Down;
+    case SDLK_PAGEDOWN:
+      return key::scan::PgDn;
+    case SDLK_INSERT:
+      return key::scan::Ins;
+    case SDLK_DELETE:
+      return key::scan::Del;
+    default:
+      break;
   }
   if (numLock) return 0;
   switch (sym) {
-    case SDLK_KP_7: return key::scan::Home;
-    case SDLK_KP_8: return key::scan::Up;
-    case SDLK_KP_9: return key::scan::PgUp;
-    case SDLK_KP_4: return key::scan::Left;
-    case SDLK_KP_5: return key::scan::Centre;
-    case SDLK_KP_6: return key::scan::Right;
-    case SDLK_KP_1: return key::scan::End;
-    case SDLK_KP_2: return key::scan::Down;
-    case SDLK_KP_3: return key::scan::PgDn;
-    case SDLK_KP_0: return key::scan::Ins;
-    case SDLK_KP_PERIOD: return key::scan::Del;
-    default: return 0;
+    case SDLK_KP_7:
+      return key::scan::Home;
+    case SDLK_KP_8:
+      return key::scan::Up;
+    case SDLK_KP_9:
+      return key::scan::PgUp;
+    case SDLK_KP_4:
+      return key::scan::Left;
+    case SDLK_KP_5:
+      return key::scan::Centre;
+    case SDLK_KP_6:
+      return key::scan::Right;
+    case SDLK_KP_1:
+      return key::scan::End;
+    case SDLK_KP_2:
+      return key::scan::Down;
+    case SDLK_KP_3:
+      return key::scan::PgDn;
+    case SDLK_KP_0:
+      return key::scan::Ins;
+    case SDLK_KP_PERIOD:
+      return key::scan::Del;
+    default:
+      return 0;
   }
 }
 
@@ -60,15 +83,28 @@ std::vector<char32_t> decodeUtf8(const char* s) {
   while (*p) {
     char32_t cp = 0;
     int extra = 0;
-    if (*p < 0x80) cp = *p;
-    else if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; extra = 1; }
-    else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; extra = 2; }
-    else if ((*p & 0xF8) == 0xF0) { cp = *p & 0x07; extra = 3; }
-    else { ++p; continue; }
+    if (*p < 0x80)
+      cp = *p;
+    else if ((*p & 0xE0) == 0xC0) {
+      cp = *p & 0x1F;
+      extra = 1;
+    } else if ((*p & 0xF0) == 0xE0) {
+      cp = *p & 0x0F;
+      extra = 2;
+    } else if ((*p & 0xF8) == 0xF0) {
+      cp = *p & 0x07;
+      extra = 3;
+    } else {
+      ++p;
+      continue;
+    }
     ++p;
     bool ok = true;
     for (int i = 0; i < extra; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) { ok = false; break; }
+      if ((*p & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
       cp = (cp << 6) | (*p & 0x3F);
     }
     if (ok) out.push_back(cp);
