@@ -1,0 +1,67 @@
+#pragma once
+// Tasks of one computation run ahead of their turn on worker threads, and handed back in
+// order on the caller's thread. Task 0 is never run ahead: the caller runs it in its turn on
+// the real data set, so that a Ctrl-K typed ahead stops it at its first poll. Every other task
+// runs on a worker with a model table of its own (starting from the caller's last spline
+// answer; the roots a table keeps only save time) and a recording observer, whose record the
+// caller replays when it takes the task. While the caller waits it polls its own observer, and
+// a Ctrl-K stops every worker at its next poll. The equivalence bound searches and the
+// inversion step's derivative curves both run this way.
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "fit/RecordingObserver.h"
+#include "model/Calc.h"
+
+namespace veldo {
+
+class AheadWorkers {
+ public:
+  // What one task left: what it would have shown, and the spline's last answer before and
+  // after it (a task whose answer depended on it must be redone when it differs).
+  struct Done {
+    std::unique_ptr<RecordingObserver> recorded;
+    float splineLastBefore = 0, splineLastAfter = 0;
+    bool done = false;
+  };
+  // task(k, table, observer): runs task k (1..count-1) on a worker.
+  using Task = std::function<void(int k, ModelTable& table, NumericsObserver& observer)>;
+
+  // Starts min(threads, count) - 1 workers over tasks 1..count-1.
+  AheadWorkers(int count, int threads, float splineLast, Task task);
+  ~AheadWorkers();  // stops what still runs and waits for the workers
+  AheadWorkers(const AheadWorkers&) = delete;
+  AheadWorkers& operator=(const AheadWorkers&) = delete;
+
+  // Waits for task k (k >= 1), polling observer's stop request meanwhile.
+  Done& wait(int k, NumericsObserver& observer);
+  // True when task k's answer depended on the spline's last answer and that differs now.
+  static bool mustRedo(const Done& d, float splineLastNow) {
+    return d.recorded->offTable() && d.splineLastBefore != splineLastNow;
+  }
+  void stop() { stop_ = true; }
+  bool stopped() const { return stop_; }
+
+  // One thread per core for threads <= 0.
+  static int threadsFor(int threads);
+
+ private:
+  void work();
+
+  Task task_;
+  float splineLast_;
+  std::vector<Done> done_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> next_{1};
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace veldo
