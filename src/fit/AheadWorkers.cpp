@@ -6,7 +6,8 @@
 namespace veldo {
 
 int AheadWorkers::threadsFor(int threads) {
-  return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return threads > 0 ? threads
+                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 AheadWorkers::AheadWorkers(int count, int threads, float splineLast, Task task)

@@ -2,11 +2,11 @@
 
 #include "console/graphics/ChafaLibrary.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+
+#include "console/graphics/RuntimeLibrary.h"
 
 namespace veldo {
 
@@ -22,21 +22,12 @@ const Loaded& loaded() {
   static Loaded l;
   static std::once_flag once;
   std::call_once(once, [] {
-    void* h = dlopen("libchafa.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-      const char* why = dlerror();
-      l.error =
-          std::string("the Chafa library is not installed (") + (why ? why : "libchafa.so.0") + ")";
-      return;
-    }
+    void* h = openRuntimeLibrary("libchafa.so.0", "Chafa", l.error);
+    if (!h) return;
     // GLib's functions are found through Chafa's handle: GLib is loaded with it.
     bool all = true;
-#define VELDO_CHAFA_LOAD(name)                                          \
-  l.lib.name = reinterpret_cast<decltype(l.lib.name)>(dlsym(h, #name)); \
-  if (!l.lib.name) {                                                    \
-    all = false;                                                        \
-    l.error = "the Chafa library lacks " #name;                         \
-  }
+#define VELDO_CHAFA_LOAD(name) \
+  all = bindRuntimeSymbol(h, #name, "Chafa", l.lib.name, l.error) && all;
     VELDO_CHAFA_FUNCTIONS(VELDO_CHAFA_LOAD)
 #undef VELDO_CHAFA_LOAD
     l.ok = all;  // the library stays loaded for the rest of the run

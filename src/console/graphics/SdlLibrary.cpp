@@ -2,10 +2,10 @@
 
 #include "console/graphics/SdlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <mutex>
+
+#include "console/graphics/RuntimeLibrary.h"
 
 namespace veldo {
 
@@ -21,20 +21,11 @@ const Loaded& loaded() {
   static Loaded l;
   static std::once_flag once;
   std::call_once(once, [] {
-    void* h = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-      const char* why = dlerror();
-      l.error = std::string("the SDL2 library is not installed (") +
-                (why ? why : "libSDL2-2.0.so.0") + ")";
-      return;
-    }
+    void* h = openRuntimeLibrary("libSDL2-2.0.so.0", "SDL2", l.error);
+    if (!h) return;
     bool all = true;
-#define VELDO_SDL_LOAD(name)                                                   \
-  l.lib.name = reinterpret_cast<decltype(l.lib.name)>(dlsym(h, "SDL_" #name)); \
-  if (!l.lib.name) {                                                           \
-    all = false;                                                               \
-    l.error = "the SDL2 library lacks SDL_" #name;                             \
-  }
+#define VELDO_SDL_LOAD(name) \
+  all = bindRuntimeSymbol(h, "SDL_" #name, "SDL2", l.lib.name, l.error) && all;
     VELDO_SDL_FUNCTIONS(VELDO_SDL_LOAD)
 #undef VELDO_SDL_LOAD
     l.ok = all;  // the library stays loaded for the rest of the run
