@@ -91,20 +91,21 @@ bool LSHANK(NeumanSeries& s) {
   // with its plain partial sums up to nTermMax (FNEU75 takes those when no accelerated
   // value was accepted).
   if (3 * levels + 3 > kShanksTableSize) return false;
-  e[static_cast<std::size_t>((k - 1) % 3)] = s.nPartialSum;
+  unsigned o = static_cast<unsigned>(k - 1) % 3u;  // offset of entry k, the new one of level 0
+  e[o] = s.nPartialSum;
   if (levels == 0) return false;
   // The new entry of level j is number i = k - 2j, built from entries i, i+1, i+2 of level
-  // j - 1 (the last of them new at this step, so the levels follow one another). Going up
-  // a level lowers i by 2, which moves its cyclic offset (i - 1) mod 3 on by one.
+  // j - 1, the last of them the one just built (so the levels follow one another, and it is
+  // carried from level to level in c). Going up a level lowers i by 2, which moves its
+  // cyclic offset (i - 1) mod 3 on by one.
+  static constexpr unsigned kNext[3] = {1, 2, 0};
+  double c = s.nPartialSum;
   double* below = e.data();
-  int o = (k - 3) % 3;  // offset of entry k - 2, the new one of level 1
   for (int j = 1; j <= levels; ++j) {
-    const int o1 = o == 2 ? 0 : o + 1;
-    const int o2 = o1 == 2 ? 0 : o1 + 1;
-    double* level = below + 3;
-    level[o] = shanks(below[o], below[o1], below[o2]);
-    below = level;
-    o = o1;
+    o = kNext[o];
+    c = shanks(below[o], below[kNext[o]], c);
+    below += 3;
+    below[o] = c;
   }
   const int top = k - 2 * levels;  // entries at the top level: 2 (k even) or 1 (k odd)
   const std::size_t t = static_cast<std::size_t>(3 * levels);
