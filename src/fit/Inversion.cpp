@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "fit/DampingTrials.h"
 #include "fit/Inversion.h"
 #include "fit/JacobianCurves.h"
 
@@ -33,7 +34,7 @@ void showTrialCurve(FitContext& fc) {
 
 }  // namespace
 
-float ERMS(FitContext& fc, float lambda) {
+TrialStep trialStep(FitContext& fc, float lambda) {
   DataSet& ds = fc.ds();
   InvWork& inv = fc.inv;
   auto& param = ds.model.param;
@@ -49,29 +50,39 @@ float ERMS(FitContext& fc, float lambda) {
   }
   SOLVE(a, n, 1);
 
-  const auto start = param;
-  bool finite = true;
+  TrialStep t;
   for (int i = 0; i < n; ++i) {
     float d = a[n * n + i];
     // A step from a singular or non-finite system is no step at all.
     if (!std::isfinite(d)) d = 0.0f;
     d = std::clamp(d, -kMaxStepDecades, kMaxStepDecades);
     param[i] = param[i] * std::pow(10.0f, d);
-    if (!std::isfinite(param[i])) finite = false;
+    if (!std::isfinite(param[i])) t.finite = false;
   }
   fc.flags().modelComputed = false;
   CALC(fc.fwd);
-  const bool stop = fc.observer().stopRequested();
-  if (screenUp(fc) && !stop) showTrialCurve(fc);
-  const float err = ds.fitError;
-  if (err <= inv.stepBestError && !stop && finite) {
-    inv.stepBestError = err;
+  t.stopped = fc.observer().stopRequested();
+  if (screenUp(fc) && !t.stopped) showTrialCurve(fc);
+  t.error = ds.fitError;
+  return t;
+}
+
+void keepIfBest(InvWork& inv, const TrialStep& t, const std::array<float, kParamSlots>& param) {
+  if (t.error <= inv.stepBestError && !t.stopped && t.finite) {
+    inv.stepBestError = t.error;
     inv.stepBestParam = param;
   }
+}
+
+float ERMS(FitContext& fc, float lambda) {
+  auto& param = fc.ds().model.param;
+  const auto start = param;
+  const TrialStep t = trialStep(fc, lambda);
+  keepIfBest(fc.inv, t, param);
   // Undo the trial exactly (dividing by the factor again would leave rounding behind).
   param = start;
   fc.flags().modelComputed = false;
-  return err;
+  return t.error;
 }
 
 void SEARCH(FitContext& fc, float lambdaLow, float lambdaHigh, float& lambdaBest) {
@@ -79,14 +90,24 @@ void SEARCH(FitContext& fc, float lambdaLow, float lambdaHigh, float& lambdaBest
   float L[4], E[4];  // descending dampings L1 > L2 > L3 > L4 and their trial errors
   L[0] = lambdaHigh;
   L[3] = lambdaLow;
-  E[0] = ERMS(fc, L[0]);
-  E[3] = ERMS(fc, L[3]);
-  if (lambdaLow <= 0.0f || lambdaHigh <= 0.0f) return;
-  const float s = std::pow(10.0f, std::log10(lambdaLow / lambdaHigh) / 3.0f);
-  L[1] = s * L[0];
-  L[2] = s * L[1];
-  E[1] = ERMS(fc, L[1]);
-  E[2] = ERMS(fc, L[2]);
+  const bool spread = !(lambdaLow <= 0.0f || lambdaHigh <= 0.0f);
+  if (spread) {
+    const float s = std::pow(10.0f, std::log10(lambdaLow / lambdaHigh) / 3.0f);
+    L[1] = s * L[0];
+    L[2] = s * L[1];
+  }
+  {
+    // The first trials do not depend on one another: computed side by side (not while the
+    // interpretation screen draws each of them as it comes).
+    std::vector<float> first{L[0], L[3]};
+    if (spread) first.insert(first.end(), {L[1], L[2]});
+    DampingTrials trials(fc, first, screenUp(fc) ? 1 : fc.inv.threads);
+    E[0] = trials.take(0);
+    E[3] = trials.take(1);
+    if (!spread) return;
+    E[1] = trials.take(2);
+    E[2] = trials.take(3);
+  }
   int pass = 1;
   for (;;) {
     // A smaller damping wins unless its error is more than 1 % worse than the best so far.

@@ -3,6 +3,7 @@
 // step per iteration with the damping chosen by a short line search, and the parameter
 // resolution matrix of each complete step.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,20 @@ void ADJUST(FitContext& fc);
 
 // fitError of the trial step for damping |lambda|; param is unchanged on return.
 float ERMS(FitContext& fc, float lambda);
+
+// A trial step of ERMS before it is judged and undone.
+struct TrialStep {
+  float error = 0;       // fitError of the trial model
+  bool finite = true;    // every moved parameter is finite
+  bool stopped = false;  // Ctrl-K was seen when its model had been computed
+};
+// ERMS's trial for damping |lambda|: the step solved in the work area behind the normal
+// matrix, param moved by it (and left there), its model computed and, on the
+// interpretation screen, drawn.
+TrialStep trialStep(FitContext& fc, float lambda);
+// ERMS's judgement: a trial at param becomes the best of the step when its error is no
+// worse than the best so far and it was neither stopped nor infinite.
+void keepIfBest(InvWork& inv, const TrialStep& t, const std::array<float, kParamSlots>& param);
 
 // Line search over the damping between the bounds; writes the chosen damping.
 void SEARCH(FitContext& fc, float lambdaLow, float lambdaHigh, float& lambdaBest);
