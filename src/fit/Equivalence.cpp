@@ -2,7 +2,9 @@
 // stays below an acceptable level.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,9 +73,25 @@ SearchEnd ESEARC(FitContext& fc, const EquivWork& ew, int j, float& step, float 
   const float bestJ = ew.bestParam[j];
   inv.searchCalcs = 0;
 
+  // A search can come back to the very parameters it computed last (its trial value settles
+  // while the error still jumps from one side of the acceptable level to the other), at times
+  // for most of its calculations: the model is then the one just computed, and it stands as
+  // it is (shown as a calculation, counted as one). Only after a calculation that completed
+  // and printed nothing, whose result depends on the parameters alone.
+  std::array<float, kParamSlots> lastComputed{};
+  bool haveLast = false;
   auto compute = [&]() {
-    flags.modelComputed = false;
-    CALC(fc.fwd);
+    const bool same = haveLast && flags.modelComputed && fc.fwd.table.calcMessages == 0 &&
+                      std::memcmp(param.data(), lastComputed.data(), sizeof lastComputed) == 0;
+    if (same) {
+      obs.calculationStarted(flags.equivRequested);
+      obs.calculationFinished(flags.equivRequested);
+    } else {
+      flags.modelComputed = false;
+      CALC(fc.fwd);
+      lastComputed = param;
+      haveLast = true;
+    }
     ++inv.searchCalcs;
     return obs.stopRequested();
   };

@@ -71,7 +71,12 @@ void CALC(ForwardContext& ctx) {
   NumericsObserver& observer = ctx.observer;
   auto kill = [&observer] { return observer.stopRequested(); };
   const AbortPoll aborted(kill);
-  const MessageSink print = [&observer](std::string_view line) { observer.printLine(line); };
+  ModelTable& table = ctx.table;
+  table.calcMessages = 0;
+  const MessageSink print = [&observer, &table](std::string_view line) {
+    ++table.calcMessages;
+    observer.printLine(line);
+  };
 
   CalcSetup s = prepareCalc(ds, ctx.settings);
   ModelEvaluator model(s, ctx.settings, ctx.table, aborted, print);

@@ -24,6 +24,9 @@ struct ModelTable {
   std::array<float, kMaxSpline> splineSlope{};  // first derivative at each knot (SPLINP)
   std::int16_t nSpline = 0;
   float splineLast = 0.0f;  // SPLINU's last result, returned for an argument off the table
+  // Lines the last calculation printed (an answer off the table above all, which depends on
+  // what the spline gave before): a calculation that printed none depends on its inputs only.
+  int calcMessages = 0;
   // The unconfined model's roots and screen factors at the filter abscissae: they depend on
   // the geometry only, so the table's evaluations at many times share them, and so do the
   // calculations of an inversion that change only the transmissivity. The cache checks the

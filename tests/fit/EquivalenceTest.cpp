@@ -413,5 +413,58 @@ TEST(Parbnd, InteractiveScreenAndAcceptableLevelLimits) {
   EXPECT_LT(e, 20.0f);
 }
 
+// An unconfined test whose error jumps across the acceptable level near two of its bounds:
+// the searches there settle on one trial model and reach it again and again. The equivalent
+// models and bounds are those the analysis found when it computed every trial anew (printed
+// with nine digits by the program before it took a repeated trial as it stood).
+TEST(Parbnd, SearchesThatSettleFindTheModelsOfComputingEveryTrial) {
+  FitWorld w;
+  DataSet& ds = w.ds;
+  ds.model.modelCode.assign("NU75");
+  ds.testCode.assign("FUON");
+  ds.model.nParams = 4;
+  ds.obsRadius = 30.0f;
+  ds.testRate = 0.01f;
+  ds.aquiferThickness = 40.0f;
+  ds.pumpScreenTop = 0.0f, ds.pumpScreenBottom = 25.0f;
+  ds.obsScreenTop = 10.0f, ds.obsScreenBottom = 20.0f;
+  const float truth[] = {1e-4f, 1e-2f, 0.1f, 0.5f};
+  for (int i = 0; i < 4; ++i) ds.model.param[i] = truth[i];
+  ds.nPoints = ds.nPointsTotal = 60;
+  for (int i = 0; i < 60; ++i) ds.obsTime[i] = std::pow(10.0f, 5.0f * i / 59);
+  w.calc();
+  for (int i = 0; i < 60; ++i)
+    ds.obsDrawdown[i] = ds.calcDrawdown[i] * (1.0f + 0.03f * std::sin(2.7f * i));
+  const float away[] = {3.0f, 0.4f, 2.0f, 0.5f};
+  for (int i = 0; i < 4; ++i) ds.model.param[i] = truth[i] * away[i];
+  w.flags.modelComputed = false;
+  w.console.LKILL(1);
+  INVERT(w.fc, 10, 1.03f, 1.0f);
+  w.console.LKILL(-1);
+  w.flags.submitted = true;
+  ASSERT_TRUE(PARBND(w.fc));
+
+  const float low[] = {9.25457716e-05f, 0.00883097015f, 0.0779830292f, 0.441669226f};
+  const float high[] = {0.000111464884f, 0.0118510295f, 0.121516369f, 0.547340989f};
+  const float models[8][5] = {
+      {0.000111464884f, 0.0118335942f, 0.0780909956f, 0.442429423f, 2.54768133f},
+      {9.25457716e-05f, 0.00883097015f, 0.119808502f, 0.547340989f, 2.57524252f},
+      {0.000110948597f, 0.0117896684f, 0.0784359649f, 0.44387576f, 2.53460407f},
+      {0.000100679688f, 0.01008265f, 0.0986963436f, 0.497054994f, 2.60111094f},
+      {9.29697417e-05f, 0.00886345748f, 0.121516369f, 0.54516834f, 2.54027843f},
+      {0.000110185858f, 0.0116670532f, 0.0779830292f, 0.447674543f, 2.52331495f},
+      {0.000100679688f, 0.01008265f, 0.0986963436f, 0.497054994f, 2.47352123f},
+      {0.000111362111f, 0.0118510295f, 0.0780079663f, 0.441669226f, 2.54608393f},
+  };
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(ds.paramLow[i], low[i]) << i;
+    EXPECT_EQ(ds.paramHigh[i], high[i]) << i;
+  }
+  for (int m = 0; m < 8; ++m) {
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ds.eqModel[m][i], models[m][i]) << m << " " << i;
+    EXPECT_EQ(ds.eqModelError[m], models[m][4]) << m;
+  }
+}
+
 }  // namespace
 }  // namespace veldo::test
