@@ -149,8 +149,10 @@ bool hyperbolicTerm(double y, const PenetrationGeometry& g, const Heights& h,
   const double d = g.nPumpTop, l = g.nPumpBottom;
   double gam = y;
   double eg = 0.0;
+  // One poll stands for the few Newton steps (at most nNewtonMax, each a handful of
+  // operations).
+  if (aborted()) return false;
   for (int it = 0; it < C::nNewtonMax; ++it) {
-    if (aborted()) return false;
     eg = gam > 30.0 ? 0.0 : std::exp(-2.0 * gam);
     const double f = sigma * gam * (1.0 - eg) + (gam * gam - y2) * (1.0 + eg);
     const double fp = (gam * gam - y2 + sigma) * (1.0 - eg) + (sigma + 2.0) * gam * (1.0 + eg);
@@ -208,14 +210,13 @@ double rootStart(int n, double y2, double sigma) {
 }
 
 // un: the n-th root of sigma gamma sin gamma + (gamma^2 + y^2) cos gamma and its factors.
-bool rootTerm(int n, double y, const PenetrationGeometry& g, const Heights& h,
-              const AbortPoll& aborted, ModeTerm& t) {
+void rootTerm(int n, double y, const PenetrationGeometry& g, const Heights& h, ModeTerm& t) {
   const double sigma = g.nSigma, y2 = y * y;
   const double d = g.nPumpTop, l = g.nPumpBottom;
   double gam = rootStart(n, y2, sigma);
   double sn = 0.0, cn = 0.0;
+  // The series polls before each term; that poll stands for the term's Newton steps.
   for (int it = 0; it < C::nNewtonMax; ++it) {
-    if (aborted()) return false;
     sn = std::sin(gam);
     cn = std::cos(gam);
     const double f = sigma * gam * sn + (gam * gam + y2) * cn;
@@ -255,7 +256,6 @@ bool rootTerm(int n, double y, const PenetrationGeometry& g, const Heights& h,
   // through every value from mode to mode, and a term it makes small is no sign of the
   // series' end.
   t.envelopeScale = h.piezometer ? 1.0 / std::fabs(po) : 1.0;
-  return true;
 }
 
 // FNEU75 with the time-independent parts of its terms taken from (and added to) entry
@@ -291,24 +291,26 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
   s.nTermCount = 1;
   s.nShanksTol = 0.1 * C::nSeriesTol;
   for (int n = 1; n <= C::nTermMax; ++n) {
+    // One poll per term (the only one: it also stands for the term's root search).
     if (aborted()) return 0.0;
-    ModeTerm t;
+    ModeTerm fresh;
+    const ModeTerm* t = &fresh;
     if (entry && n <= entry->nModes) {
-      t = entry->modes[static_cast<std::size_t>(n - 1)];
+      t = &entry->modes[static_cast<std::size_t>(n - 1)];
     } else {
-      if (!rootTerm(n, y, g, h, aborted, t)) return 0.0;
+      rootTerm(n, y, g, h, fresh);
       if (entry) {
-        entry->modes[static_cast<std::size_t>(n - 1)] = t;
+        entry->modes[static_cast<std::size_t>(n - 1)] = fresh;
         entry->nModes = n;
       }
     }
-    const double decay = expOrZero(-tsBeta * t.rate);
+    const double decay = expOrZero(-tsBeta * t->rate);
     allLate = allLate && decay == 0.0;
-    const double un = t.factor * (1.0 - decay) / t.den;
+    const double un = t->factor * (1.0 - decay) / t->den;
     s.nPartialSum += un;
-    if (t.vanished) continue;
+    if (t->vanished) continue;
     recent.add(s.nPartialSum, un);
-    if (std::fabs(un) * t.envelopeScale <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
+    if (std::fabs(un) * t->envelopeScale <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
       s.nSeriesValue = s.nPartialSum;
       accepted = true;
       break;
@@ -317,7 +319,6 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
       accepted = true;
       break;
     }
-    if (aborted()) return 0.0;
     ++s.nTermCount;
   }
   if (!accepted) s.nSeriesValue = recent.plainEstimate();
