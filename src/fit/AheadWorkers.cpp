@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace veldo {
 
@@ -21,8 +24,44 @@ AheadWorkers::~AheadWorkers() {
   for (std::thread& t : threads_) t.join();
 }
 
+namespace {
+
+// The model tables of finished workers, for the next ones: a table is about a megabyte (the
+// unconfined model's roots), and a fresh one on every inversion step costs its allocation and
+// the first touch of every page. What a table holds beyond the spline's last answer only
+// saves time (each calculation builds its spline anew, and kept roots equal fresh ones).
+class SpareTables {
+ public:
+  std::unique_ptr<ModelTable> take() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (!spare_.empty()) {
+        std::unique_ptr<ModelTable> t = std::move(spare_.back());
+        spare_.pop_back();
+        return t;
+      }
+    }
+    return std::make_unique<ModelTable>();
+  }
+  void give(std::unique_ptr<ModelTable> t) {
+    std::lock_guard<std::mutex> lock(m_);
+    spare_.push_back(std::move(t));
+  }
+
+ private:
+  std::mutex m_;
+  std::vector<std::unique_ptr<ModelTable>> spare_;
+};
+
+SpareTables& spareTables() {
+  static SpareTables tables;
+  return tables;
+}
+
+}  // namespace
+
 void AheadWorkers::work() {
-  auto table = std::make_unique<ModelTable>();
+  std::unique_ptr<ModelTable> table = spareTables().take();
   table->splineLast = splineLast_;
   for (int k = next_++; k < static_cast<int>(done_.size()); k = next_++) {
     Done& d = done_[static_cast<std::size_t>(k)];
@@ -37,6 +76,7 @@ void AheadWorkers::work() {
     }
     cv_.notify_all();
   }
+  spareTables().give(std::move(table));
 }
 
 AheadWorkers::Done& AheadWorkers::wait(int k, NumericsObserver& observer) {
