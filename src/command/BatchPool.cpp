@@ -1,33 +1,61 @@
-// BATCH on a pool of threads; see BatchPool.h.
+// BATCH over a chain of files on one pool of threads; see BatchPool.h.
 
 #include "command/BatchPool.h"
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <set>
-#include <string>
 #include <thread>
-#include <vector>
 
 #include "command/BatchFit.h"
-#include "console/MemoryBackend.h"
 #include "data/DataSetFileIO.h"
 #include "fit/Batch.h"
 #include "fit/RecordingObserver.h"
+#include "model/CalcSetup.h"
 
 namespace veldo {
 
 namespace {
 
-struct Task {
-  int index = 0;  // in the directory
-  bool submitted = false;
-  bool equivalence = false;
-  DataSet input;
-  RunFlags inputFlags;
+// Files of the chain read ahead of the one in its turn: enough to keep every core busy
+// with the long fits of later files while the short ones of the first are taken.
+constexpr int kFilesAhead = 8;
+
+// A rough cost of a fit, for starting the long ones first: per observation, the relative
+// time of one forward calculation of the model; an equivalence analysis is a few fits more.
+double estimatedCost(const BatchInput& in) {
+  double perPoint = 1;  // the Theis model
+  switch (modelKind(in.ds.model.modelCode)) {
+    case ModelKind::NU75:
+      perPoint = 100;
+      break;
+    case ModelKind::HT64:
+      perPoint = 7;
+      break;
+    case ModelKind::HT60:
+      perPoint = 5;
+      break;
+    default:
+      break;
+  }
+  return perPoint * std::max<int>(1, in.ds.nPoints) * (in.flags.equivRequested ? 4 : 1);
+}
+
+// Fits estimated this long or longer start first; the others in the order of the chain.
+constexpr double kLongFit = 1000;
+
+// Whether a data set read ahead is the one read in its turn: the same name, the same
+// bytes in its four records, fetched onto the same flags.
+bool sameInput(const BatchInput& a, const BatchInput& b) {
+  return a.slot == b.slot && a.name == b.name && a.records == b.records && a.flags == b.flags;
+}
+
+}  // namespace
+
+struct BatchPool::Task {
+  BatchInput in;
+  double cost = 0;
+  long order = 0;  // place in the chain, for fits of the same cost
+  enum class State { Held, Pending, Running, Done, Dropped } state = State::Held;
   // The worker's results.
   DataSet ds;
   RunFlags flags;
@@ -35,90 +63,210 @@ struct Task {
   BatchFitResult result;
   std::unique_ptr<RecordingObserver> recorded;
   float splineLastBefore = 0, splineLastAfter = 0;
-  bool done = false;
 };
-
-}  // namespace
 
 int defaultBatchThreads() {
   const unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : static_cast<int>(n);
 }
 
-std::optional<bool> batchFilePooled(RunState& rs, int iterations, int threads) {
-  const int count = std::min<int>(rs.file.dirCount, kMaxDataSets);
-  // A name that stands twice: the plain batch reads the first of them again after storing
-  // it, which reading ahead would not see.
-  std::set<std::string> names;
-  for (int i = 0; i < count; ++i)
-    if (!names.insert(rs.file.dirName[static_cast<std::size_t>(i)].str()).second)
-      return std::nullopt;
+BatchPool::BatchPool(RunState& rs, int iterations, int threads)
+    : rs_(rs),
+      iterations_(iterations),
+      workers_(std::max(1, threads - 1)),
+      baseSplineLast_(rs.modelTable.splineLast),
+      inTurn_(rs.numerics, stop_) {}
 
-  // Every data set read first, on a console of its own so that nothing shows yet.
-  Console quiet(std::make_unique<MemoryBackend>());
-  auto* quietKeys = static_cast<MemoryBackend*>(&quiet.backend());
-  std::vector<Task> tasks(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    Task& t = tasks[static_cast<std::size_t>(i)];
-    t.index = i;
-    t.inputFlags = rs.flags;
-    FileContext f{t.input, t.inputFlags, rs.file, quiet, rs.filePrompt};
-    FixedText<8> name = rs.file.dirName[static_cast<std::size_t>(i)];
-    if (!FILEIO(f, name, FixedText<10>("GET")) || !quietKeys->transcript.empty())
-      return std::nullopt;
-    t.submitted = t.inputFlags.submitted;
-    t.equivalence = t.inputFlags.equivRequested;
+BatchPool::~BatchPool() {
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    shutdown_ = true;
+    pending_.clear();
+  }
+  stop_ = true;  // the fits still running are not wanted
+  work_.notify_all();
+  group_.reset();  // waits for them
+}
+
+BatchPool::Task* BatchPool::addTask(const BatchInput& in, long order) {
+  auto t = std::make_unique<Task>();
+  t->in = in;
+  t->cost = estimatedCost(in);
+  t->order = order;
+  Task* p = t.get();
+  std::lock_guard<std::mutex> lock(m_);
+  tasks_.push_back(std::move(t));
+  return p;
+}
+
+void BatchPool::release(const std::vector<Task*>& tasks) {
+  if (tasks.empty()) return;
+  // The workers start with the first fits, so that they find work at once.
+  if (!group_) group_ = std::make_unique<KeptThreads::Group>(workers_, [this] { work(); });
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    for (Task* t : tasks) {
+      t->state = Task::State::Pending;
+      pending_.push_back(t);
+    }
+  }
+  work_.notify_all();
+}
+
+void BatchPool::drop(Task* t) {
+  if (!t) return;
+  std::lock_guard<std::mutex> lock(m_);
+  if (t->state == Task::State::Running) {
+    t->state = Task::State::Dropped;  // ends in its own time, unused; freed with the pool
+    return;
+  }
+  if (t->state == Task::State::Pending) std::erase(pending_, t);
+  std::erase_if(tasks_, [t](const std::unique_ptr<Task>& p) { return p.get() == t; });
+}
+
+void BatchPool::work() {
+  // The table starts as the batch found it: it is built anew by every calculation and the
+  // roots it keeps only save time; the spline's last answer is all it carries over, and a
+  // fit whose answer depended on it is fitted again in its turn when it differs.
+  auto table = std::make_unique<ModelTable>();
+  table->splineLast = baseSplineLast_;
+  for (;;) {
+    Task* t = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(m_);
+      work_.wait(lock, [&] { return shutdown_ || !pending_.empty(); });
+      if (shutdown_) return;
+      auto longest = std::max_element(pending_.begin(), pending_.end(), [](Task* a, Task* b) {
+        const bool longA = a->cost >= kLongFit, longB = b->cost >= kLongFit;
+        return longA != longB ? longB : a->order > b->order;
+      });
+      t = *longest;
+      pending_.erase(longest);
+      t->state = Task::State::Running;
+    }
+    t->ds = t->in.ds;
+    t->flags = t->in.flags;
+    t->inv.threads = 1;  // the pool is busy enough
+    t->recorded = std::make_unique<RecordingObserver>(stop_);
+    t->splineLastBefore = table->splineLast;
+    ForwardContext fwd{t->ds, t->flags, rs_.forward, *table, *t->recorded};
+    FitContext fc{fwd, t->inv};
+    t->result = batchFit(fc, iterations_, t->in.flags.equivRequested);
+    t->splineLastAfter = table->splineLast;
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (t->state == Task::State::Running) t->state = Task::State::Done;
+    }
+    done_.notify_all();
+  }
+}
+
+void BatchPool::wait(RunState& rs, Task& t) {
+  rs.numerics.armStop();
+  for (;;) {
+    std::unique_lock<std::mutex> lock(m_);
+    if (done_.wait_for(lock, std::chrono::milliseconds(2),
+                       [&] { return t.state == Task::State::Done; }))
+      break;
+    lock.unlock();
+    if (rs.numerics.stopRequested()) stop_ = true;
+  }
+  rs.numerics.disarmStop();
+}
+
+bool BatchPool::stopTyped(RunState& rs) {
+  rs.numerics.armStop();
+  if (rs.numerics.stopRequested()) stop_ = true;
+  rs.numerics.disarmStop();
+  return stop_;
+}
+
+void BatchPool::readAhead(RunState& rs, const std::vector<std::string>& doneKeys,
+                          std::vector<Task*>& fresh) {
+  const int room = kFilesAhead - static_cast<int>(ahead_.size());
+  if (room <= 0) return;
+  std::vector<std::string> seen = doneKeys;
+  for (const Ahead& a : ahead_) seen.push_back(a.key);
+  const FixedText<16> link = ahead_.empty() ? rs.file.chainName : ahead_.back().chainName;
+  for (const AheadFile& f : readChainAhead(rs, link, seen, room)) {
+    Ahead a{f.key, f.chainName, std::vector<Task*>(kMaxDataSets, nullptr)};
+    const long place = static_cast<long>(doneKeys.size() + ahead_.size()) * kMaxDataSets;
+    for (const BatchInput& in : f.inputs)
+      if (in.flags.submitted) {
+        Task* t = addTask(in, place + in.slot);
+        a.bySlot[static_cast<std::size_t>(in.slot)] = t;
+        fresh.push_back(t);
+      }
+    ahead_.push_back(std::move(a));
+  }
+}
+
+std::optional<bool> BatchPool::runFile(RunState& rs, const std::vector<std::string>& doneKeys) {
+  const std::optional<std::vector<BatchInput>> inputs =
+      readBatchInputs(rs.file, rs.flags, rs.filePrompt);
+
+  // What was read ahead of this file, if the chain came where it was read.
+  std::vector<Task*> ahead(kMaxDataSets, nullptr);
+  if (!ahead_.empty() && !doneKeys.empty() && ahead_.front().key == doneKeys.back()) {
+    ahead = std::move(ahead_.front().bySlot);
+    ahead_.pop_front();
+  } else {
+    for (Ahead& a : ahead_)
+      for (Task* t : a.bySlot) drop(t);
+    ahead_.clear();
   }
 
-  std::atomic<bool> stop{false};
-  // The first fit runs here, on the real screen, as the plain batch runs it (a Ctrl-K typed
-  // ahead stops it at its first poll); the workers take the others meanwhile.
-  std::atomic<int> next{1};
-  std::mutex m;
-  std::condition_variable cv;
-  std::vector<int> fitted;
-  for (const Task& t : tasks)
-    if (t.submitted) fitted.push_back(t.index);
-
-  // Each worker's table starts as the batch found it: the table is built anew by every
-  // calculation and the roots it keeps only save time; the spline's last answer is all
-  // it carries over.
-  const float baseSplineLast = rs.modelTable.splineLast;
-  auto worker = [&] {
-    auto tableOwned = std::make_unique<ModelTable>();
-    ModelTable& table = *tableOwned;
-    table.splineLast = baseSplineLast;
-    for (int k = next++; k < static_cast<int>(fitted.size()); k = next++) {
-      Task& t = tasks[static_cast<std::size_t>(fitted[static_cast<std::size_t>(k)])];
-      t.ds = t.input;
-      t.flags = t.inputFlags;
-      t.recorded = std::make_unique<RecordingObserver>(stop);
-      t.splineLastBefore = table.splineLast;
-      ForwardContext fwd{t.ds, t.flags, rs.forward, table, *t.recorded};
-      t.inv.threads = 1;  // the pool is busy enough
-      FitContext fc{fwd, t.inv};
-      t.result = batchFit(fc, iterations, t.equivalence);
-      t.splineLastAfter = table.splineLast;
-      {
-        std::lock_guard<std::mutex> lock(m);
-        t.done = true;
+  std::vector<Task*> mine(kMaxDataSets, nullptr);
+  std::vector<Task*> fresh;
+  if (inputs) {
+    const long place = static_cast<long>(doneKeys.size() - 1) * kMaxDataSets;
+    for (const BatchInput& in : *inputs) {
+      if (!in.flags.submitted) continue;
+      const auto slot = static_cast<std::size_t>(in.slot);
+      // The batch's first fit runs in its turn on the real screen, as the plain batch runs
+      // it: a Ctrl-K typed ahead stops it at its first poll.
+      if (!firstFitDone_) {
+        firstFitDone_ = true;
+        continue;
       }
-      cv.notify_all();
+      if (ahead[slot] && sameInput(ahead[slot]->in, in)) {
+        mine[slot] = ahead[slot];
+        ahead[slot] = nullptr;
+        continue;
+      }
+      mine[slot] = addTask(in, place + in.slot);
+      fresh.push_back(mine[slot]);
     }
-  };
-  const int nWorkers = std::min<int>(threads - 1, static_cast<int>(fitted.size()) - 1);
-  std::vector<std::thread> pool;
-  for (int w = 0; w < nWorkers; ++w) pool.emplace_back(worker);
+  }
+  for (Task* t : ahead) drop(t);
+  // The plain way fits in its turn on the real screen too.
+  firstFitDone_ = true;
+  readAhead(rs, doneKeys, fresh);
+  // All at once, so that the longest of them all start first.
+  release(fresh);
+  if (!inputs) return std::nullopt;
 
   // In file order: what the plain batch shows and stores.
   FileContext fctx = rs.fileContext();
-  bool completed = true;
   float splineLast = rs.modelTable.splineLast;
-  for (Task& t : tasks) {
-    rs.cmdName = rs.file.dirName[static_cast<std::size_t>(t.index)];
-    if (!t.submitted) {
-      rs.dataSet = t.input;
-      rs.flags = t.inputFlags;
+  auto fitInTurn = [&](const BatchInput& in) {
+    rs.dataSet = in.ds;
+    rs.flags = in.flags;
+    rs.modelTable.splineLast = splineLast;
+    ForwardContext fwd{rs.dataSet, rs.flags, rs.forward, rs.modelTable, inTurn_};
+    FitContext fc{fwd, rs.inv};
+    const int threads = rs.inv.threads;
+    rs.inv.threads = 1;  // the workers keep the other cores busy
+    const BatchFitResult r = batchFit(fc, iterations_, in.flags.equivRequested);
+    rs.inv.threads = threads;
+    splineLast = rs.modelTable.splineLast;
+    return r;
+  };
+  for (const BatchInput& in : *inputs) {
+    rs.cmdName = in.name;
+    if (!in.flags.submitted) {
+      rs.dataSet = in.ds;
+      rs.flags = in.flags;
       ForwardContext fwd = rs.forwardContext();
       FitContext fc{fwd, rs.inv};
       ERROUT(fc, rs.cmdName, 0);
@@ -127,61 +275,40 @@ std::optional<bool> batchFilePooled(RunState& rs, int iterations, int threads) {
       continue;
     }
     BatchFitResult r;
-    if (t.index == fitted.front()) {
-      rs.dataSet = t.input;
-      rs.flags = t.inputFlags;
-      rs.modelTable.splineLast = splineLast;
-      r = batchFit(rs, iterations, t.equivalence);
-      splineLast = rs.modelTable.splineLast;
-      if (r.stopped) stop = true;
-      rs.console.writeLine(batchResultLine(rs.dataSet));
-      FILEIO(fctx, rs.cmdName, FixedText<10>("REPLACE"));
-      if (r.stopped) {
-        rs.console.writeLine(" BATCH STOPPED");
-        completed = false;
-        break;
-      }
-      rs.console.writeLine("");
-      continue;
-    }
-    // Wait for it, watching for Ctrl-K on the real console meanwhile.
-    rs.numerics.armStop();
-    for (;;) {
-      std::unique_lock<std::mutex> lock(m);
-      if (cv.wait_for(lock, std::chrono::milliseconds(2), [&] { return t.done; })) break;
-      lock.unlock();
-      if (rs.numerics.stopRequested()) stop = true;
-    }
-    rs.numerics.disarmStop();
-    r = t.result;
-    if (t.recorded->offTable() && t.splineLastBefore != splineLast && !stop) {
-      // The fit's answer depends on the value the spline gave last: fit it here as the
-      // plain batch does, after the data set before it.
-      rs.dataSet = t.input;
-      rs.flags = t.inputFlags;
-      rs.modelTable.splineLast = splineLast;
-      r = batchFit(rs, iterations, t.equivalence);
-      splineLast = rs.modelTable.splineLast;
+    Task* t = mine[static_cast<std::size_t>(in.slot)];
+    // A Ctrl-K typed since the last fit would stop this one at its first poll: so it does,
+    // in its turn, whatever a worker has done with it.
+    if (!t || stop_ || stopTyped(rs)) {
+      r = fitInTurn(in);
     } else {
-      t.recorded->replay(rs.numerics);
-      rs.dataSet = t.ds;
-      rs.flags = t.flags;
-      rs.inv = t.inv;
-      splineLast = t.splineLastAfter;
+      wait(rs, *t);
+      r = t->result;
+      if (t->recorded->offTable() && t->splineLastBefore != splineLast) {
+        // The fit's answer depends on the value the spline gave last: fit it here as the
+        // plain batch does, after the data set before it.
+        r = fitInTurn(in);
+      } else {
+        t->recorded->replay(rs.numerics);
+        rs.dataSet = t->ds;
+        rs.flags = t->flags;
+        const int threads = rs.inv.threads;  // the run's setting, not the worker's
+        rs.inv = t->inv;
+        rs.inv.threads = threads;
+        splineLast = t->splineLastAfter;
+      }
     }
+    drop(t);  // taken, or not wanted
     rs.console.writeLine(batchResultLine(rs.dataSet));
     FILEIO(fctx, rs.cmdName, FixedText<10>("REPLACE"));
     if (r.stopped) {
       rs.console.writeLine(" BATCH STOPPED");
-      completed = false;
-      break;
+      rs.modelTable.splineLast = splineLast;
+      return false;
     }
     rs.console.writeLine("");
   }
-  stop = true;  // the fits after a stopped one are not wanted
-  for (std::thread& th : pool) th.join();
   rs.modelTable.splineLast = splineLast;
-  return completed;
+  return true;
 }
 
 }  // namespace veldo

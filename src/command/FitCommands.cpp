@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "command/BatchChain.h"
 #include "command/BatchFit.h"
 #include "command/BatchPool.h"
 #include "command/CommandLine.h"
@@ -84,41 +86,17 @@ LoopEntry analyzeCommand(RunState& rs) {
   return LoopEntry::Top;
 }
 
-// The completed name of a chain, as OPNRFL would open it; empty when the name is refused.
-std::string completedName(RunState& rs, FixedText<16> name) {
-  for (char& c : name.c) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (!FLEXT(rs.console, rs.file.defaultDrive, name.trimmed(), "VLD", name)) return {};
-  return name.trimmed();
-}
-
-// The host file a program name stands for, so that two spellings of one file (a drive or
-// none, a link) are known as the same file.
-std::string hostKey(RunState& rs, const std::string& programName) {
-  const ResolvedPath rp = rs.console.files().resolve(programName);
-  if (rp.code != fserr::ok) return {};
-  std::error_code ec;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(rp.path, ec);
-  return (ec ? rp.path : canonical).string();
-}
-
-// A chain name as the user can read it: control characters shown as blanks.
-std::string shownName(const FixedText<16>& name) {
-  std::string s = name.str();
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = ' ';
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// Fits the submitted data sets of the open file. Returns false when Ctrl-K stopped a fit:
-// that data set is still stored with what was found, and the batch ends there.
-bool batchFile(RunState& rs) {
-  const int threads = rs.batchThreads > 0 ? rs.batchThreads : defaultBatchThreads();
-  if (threads > 1)
-    if (const std::optional<bool> done = batchFilePooled(rs, kBatchIterations, threads))
-      return *done;
+// Fits the submitted data sets of the open file, on the pool when there is one and the
+// file can go its way. doneKeys: the host files of this batch so far, the open one last.
+// Returns false when Ctrl-K stopped a fit: that data set is still stored with what was
+// found, and the batch ends there.
+bool batchFile(RunState& rs, BatchPool* pool, const std::vector<std::string>& doneKeys) {
+  if (pool)
+    if (const std::optional<bool> done = pool->runFile(rs, doneKeys)) return *done;
   FileContext fctx = rs.fileContext();
   const FixedText<10> getWord("GET"), replaceWord("REPLACE");
+  // With a pool, a Ctrl-K seen while it was waited for stops these fits too.
+  NumericsObserver& observer = pool ? pool->inTurn() : rs.numerics;
   for (int i = 0; i < rs.file.dirCount && i < kMaxDataSets; ++i) {
     rs.cmdName = rs.file.dirName[i];
     if (!FILEIO(fctx, rs.cmdName, getWord)) {
@@ -128,7 +106,9 @@ bool batchFile(RunState& rs) {
     }
     if (rs.flags.submitted) {
       const bool equivalence = rs.flags.equivRequested;
-      const BatchFitResult r = batchFit(rs, kBatchIterations, equivalence);
+      ForwardContext fwd{rs.dataSet, rs.flags, rs.forward, rs.modelTable, observer};
+      FitContext fc{fwd, rs.inv};
+      const BatchFitResult r = batchFit(fc, kBatchIterations, equivalence);
       const bool stopped = r.stopped;
       rs.console.writeLine(batchResultLine(rs.dataSet));
       FILEIO(fctx, rs.cmdName, replaceWord);
@@ -158,6 +138,11 @@ LoopEntry batchCommand(RunState& rs) {
   auto cannotFollow = [&](const std::string& shown) {
     rs.console.writeLine(" CANNOT FOLLOW THE CHAIN TO \"" + shown + "\" -- BATCH ENDED");
   };
+  // One pool for the whole chain, so that the fits of later files run while earlier ones
+  // are taken in turn.
+  const int threads = rs.batchThreads > 0 ? rs.batchThreads : defaultBatchThreads();
+  std::unique_ptr<BatchPool> pool;
+  if (threads > 1) pool = std::make_unique<BatchPool>(rs, kBatchIterations, threads);
   for (;;) {
     FileContext fctx = rs.fileContext();
     fctx.mayCreate = false;
@@ -172,14 +157,14 @@ LoopEntry batchCommand(RunState& rs) {
       break;
     }
     if (!rs.file.fileOpen || rs.file.dirCount <= 0) return LoopEntry::Top;
-    done.push_back(hostKey(rs, rs.file.fileName.trimmed()));
-    if (!batchFile(rs) || rs.file.chainName.blank()) break;
-    chainedTo = completedName(rs, rs.file.chainName);
+    done.push_back(hostKey(rs.console.files(), rs.file.fileName.trimmed()));
+    if (!batchFile(rs, pool.get(), done) || rs.file.chainName.blank()) break;
+    chainedTo = completedChainName(rs.console, rs.file.defaultDrive, rs.file.chainName);
     if (chainedTo.empty()) {
-      cannotFollow(shownName(rs.file.chainName));
+      cannotFollow(shownChainName(rs.file.chainName));
       break;
     }
-    const std::string next = hostKey(rs, chainedTo);
+    const std::string next = hostKey(rs.console.files(), chainedTo);
     if (std::find(done.begin(), done.end(), next) != done.end()) {
       rs.console.writeLine(" CHAIN LEADS BACK TO " + chainedTo + " -- BATCH ENDED");
       break;

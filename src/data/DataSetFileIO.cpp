@@ -486,7 +486,8 @@ bool FILEIO(FileContext& ctx, FixedText<8>& name, const FixedText<10>& operation
 
 void OPNRFL(FileContext& ctx, FixedText<16>& name, bool chain) {
   if (!prepareOpen(ctx, name, chain)) return;
-  ResolvedPath rp = ctx.console.files().resolve(ctx.file.fileName.trimmed());
+  const FileSystem& fs = ctx.files ? *ctx.files : ctx.console.files();
+  ResolvedPath rp = fs.resolve(ctx.file.fileName.trimmed());
   openResolved(ctx, rp.path.string(), rp.code == fserr::ok);
 }
 

@@ -46,6 +46,9 @@ struct FileContext {
   // OPNRFL opens the file to read only, and so without holding it against other programs
   // (a tool that only fetches).
   bool openToRead = false;
+  // Where OPNRFL looks a name up when the console is not the one the names belong to (a
+  // quiet console that reads ahead); nullptr: the console's.
+  FileSystem* files = nullptr;
 };
 
 // operation: a 10-character word matched against "Get", "SAve", "SUbmit", "Replace". For

@@ -15,6 +15,8 @@ struct RunFlags {
 
   // The results-invalid entry of the command loop.
   void invalidateResults() { modelComputed = resolutionValid = equivalenceValid = false; }
+
+  bool operator==(const RunFlags&) const = default;
 };
 
 }  // namespace veldo

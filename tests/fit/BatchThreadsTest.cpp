@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BatchRun.h"
 #include "FitFixture.h"
 #include "command/CommandRegistry.h"
 #include "command/RunState.h"
@@ -19,45 +20,6 @@
 
 namespace veldo::test {
 namespace {
-
-struct BatchRun {
-  std::filesystem::path dir;
-  MemoryBackend* keys = nullptr;
-  std::unique_ptr<Console> con;
-  std::unique_ptr<RunState> rs;
-
-  explicit BatchRun(const std::filesystem::path& d) : dir(d) {
-    std::filesystem::create_directories(dir);
-    auto m = std::make_unique<MemoryBackend>();
-    keys = m.get();
-    con = std::make_unique<Console>(
-        std::move(m), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                          {{"VELDO_DRIVE_A", dir.string()}, {"HOME", dir.string()}})));
-    rs = std::make_unique<RunState>(*con);
-    rs->file.defaultDrive = 'A';
-  }
-  FileContext files() { return rs->fileContext(); }
-  void open(const std::string& name, bool chain = false) {
-    keys->type("Y");
-    FixedText<16> n(name);
-    FileContext f = files();
-    OPNRFL(f, n, chain);
-    keys->clearKeys();
-  }
-  void store(const DataSet& ds, const std::string& name, const char* op, bool equivalence) {
-    rs->dataSet = ds;
-    rs->dataSet.dataSetName.assign(name);
-    rs->flags.invalidateResults();
-    rs->flags.equivRequested = equivalence;
-    FixedText<8> n = rs->dataSet.dataSetName;
-    FileContext f = files();
-    FILEIO(f, n, FixedText<10>(op));
-  }
-  std::string bytes(const std::string& file) const {
-    std::ifstream in(dir / file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-};
 
 // The same two files in a directory.
 void makeFiles(BatchRun& b) {
