@@ -71,7 +71,7 @@ float DampingTrials::take(int k) {
   const auto behind = static_cast<std::ptrdiff_t>(n * n);
   std::copy(job.inv.invWork.begin() + behind, job.inv.invWork.begin() + behind + behind + n,
             fc_.inv.invWork.begin() + behind);
-  keepIfBest(fc_.inv, job.trial, job.ds.model.param);
+  keepIfBest(fc_.inv, job.trial, job.ds);
   fc_.flags().modelComputed = false;
   return job.trial.error;
 }

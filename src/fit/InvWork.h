@@ -15,6 +15,12 @@ struct InvWork {
   std::array<float, kMaxPoints> residual{};
   float stepBestError = 0;
   std::array<float, kParamSlots> stepBestParam{};
+  // The model of the step's best trial, kept when its calculation completed and printed
+  // nothing (it then depends on the parameters alone): the step ends on it as it stands.
+  bool stepBestModelKept = false;
+  std::array<float, kMaxPoints> stepBestCurve{};
+  float stepBestFitError = 0, stepBestPercent = 0;
+  float stepBestSplineLast = 0;  // the spline's last answer after that calculation
   std::array<float, kMaxPoints> trialCurve{};
   bool trialCurveDrawn = false;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "fit/DampingTrials.h"
@@ -62,23 +63,56 @@ TrialStep trialStep(FitContext& fc, float lambda) {
   fc.flags().modelComputed = false;
   CALC(fc.fwd);
   t.stopped = fc.observer().stopRequested();
+  t.clean = fc.flags().modelComputed && fc.fwd.table.calcMessages == 0;
+  t.splineLast = fc.fwd.table.splineLast;
   if (screenUp(fc) && !t.stopped) showTrialCurve(fc);
   t.error = ds.fitError;
   return t;
 }
 
-void keepIfBest(InvWork& inv, const TrialStep& t, const std::array<float, kParamSlots>& param) {
+void keepIfBest(InvWork& inv, const TrialStep& t, const DataSet& trial) {
   if (t.error <= inv.stepBestError && !t.stopped && t.finite) {
     inv.stepBestError = t.error;
-    inv.stepBestParam = param;
+    inv.stepBestParam = trial.model.param;
+    inv.stepBestModelKept = t.clean;
+    if (t.clean) {
+      std::copy_n(trial.calcDrawdown.begin(), pointCount(trial), inv.stepBestCurve.begin());
+      inv.stepBestFitError = trial.fitError;
+      inv.stepBestPercent = trial.fitErrorPercent;
+      inv.stepBestSplineLast = t.splineLast;
+    }
   }
 }
+
+namespace {
+
+// The step's closing calculation when it lands on the best trial's kept model: that model
+// as the calculation would give it again (shown as a calculation).
+bool takeKeptModel(FitContext& fc) {
+  DataSet& ds = fc.ds();
+  const InvWork& inv = fc.inv;
+  if (!inv.stepBestModelKept ||
+      std::memcmp(ds.model.param.data(), inv.stepBestParam.data(), sizeof inv.stepBestParam) != 0)
+    return false;
+  NumericsObserver& obs = fc.observer();
+  const bool onScreen = fc.flags().equivRequested;
+  obs.calculationStarted(onScreen);
+  std::copy_n(inv.stepBestCurve.begin(), pointCount(ds), ds.calcDrawdown.begin());
+  ds.fitError = inv.stepBestFitError;
+  ds.fitErrorPercent = inv.stepBestPercent;
+  fc.fwd.table.splineLast = inv.stepBestSplineLast;
+  fc.flags().modelComputed = true;
+  obs.calculationFinished(onScreen);
+  return true;
+}
+
+}  // namespace
 
 float ERMS(FitContext& fc, float lambda) {
   auto& param = fc.ds().model.param;
   const auto start = param;
   const TrialStep t = trialStep(fc, lambda);
-  keepIfBest(fc.inv, t, param);
+  keepIfBest(fc.inv, t, fc.ds());
   // Undo the trial exactly (dividing by the factor again would leave rounding behind).
   param = start;
   fc.flags().modelComputed = false;
@@ -251,6 +285,7 @@ void ADJUST(FitContext& fc) {
 
       inv.stepBestError = e0;
       inv.stepBestParam = param;
+      inv.stepBestModelKept = false;
       float trace = 0.0f;
       for (int j = 0; j < n; ++j) trace += inv.invWork[j * n + j];
       if (trace * 1.0e-5f < trace) {
@@ -270,7 +305,7 @@ void ADJUST(FitContext& fc) {
   if (screen && inv.trialCurveDrawn) obs.drawCurve(inv.trialCurve.data(), pointCount(ds));
   inv.trialCurveDrawn = false;
   if (xorArmed) obs.setXor(savedXor);
-  if (!stop) CALC(fc.fwd);
+  if (!stop && !takeKeptModel(fc)) CALC(fc.fwd);
   if (screen) {
     obs.stepEnded();
     obs.selectPen(15);

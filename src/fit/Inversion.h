@@ -45,14 +45,17 @@ struct TrialStep {
   float error = 0;       // fitError of the trial model
   bool finite = true;    // every moved parameter is finite
   bool stopped = false;  // Ctrl-K was seen when its model had been computed
+  bool clean = false;    // its calculation completed and printed nothing
+  float splineLast = 0;  // the spline's last answer after it
 };
 // ERMS's trial for damping |lambda|: the step solved in the work area behind the normal
 // matrix, param moved by it (and left there), its model computed and, on the
 // interpretation screen, drawn.
 TrialStep trialStep(FitContext& fc, float lambda);
-// ERMS's judgement: a trial at param becomes the best of the step when its error is no
-// worse than the best so far and it was neither stopped nor infinite.
-void keepIfBest(InvWork& inv, const TrialStep& t, const std::array<float, kParamSlots>& param);
+// ERMS's judgement of a trial, made on trial (the data set at the trial's parameters and
+// model): it becomes the best of the step when its error is no worse than the best so far
+// and it was neither stopped nor infinite.
+void keepIfBest(InvWork& inv, const TrialStep& t, const DataSet& trial);
 
 // Line search over the damping between the bounds; writes the chosen damping.
 void SEARCH(FitContext& fc, float lambdaLow, float lambdaHigh, float& lambdaBest);

@@ -479,5 +479,32 @@ TEST(ErrorLine, ValueForms) {
   EXPECT_EQ(errorText(1.0e20f), " 0.10E+21");
 }
 
+// A step ends on the model of its best trial without computing it again: that model must be
+// the one a calculation at the step's parameters gives, to the bit, for every model (the
+// unconfined one with its trials computed side by side).
+TEST(InversionRules, AStepEndsOnTheModelACalculationGivesAtItsParameters) {
+  const SynthCase cases[] = {kTheis,
+                             kLeaky,
+                             {"HT64", "FCOP", {1e-4f, 1e-2f, 0.05f, 0.5f}},
+                             {"NU75", "FUON", {1e-4f, 1e-2f, 0.1f, 0.5f}}};
+  for (const SynthCase& c : cases) {
+    FitWorld w;
+    makeNoisy(w, c);
+    w.console.LKILL(1);
+    for (int step = 0; step < 3; ++step) {
+      ADJUST(w.fc);
+      ASSERT_TRUE(w.flags.modelComputed) << c.model;
+      const auto curve = w.ds.calcDrawdown;
+      const float error = w.ds.fitError, percent = w.ds.fitErrorPercent;
+      const float splineLast = w.table.splineLast;
+      w.calc();
+      EXPECT_EQ(w.ds.calcDrawdown, curve) << c.model << " step " << step;
+      EXPECT_EQ(w.ds.fitError, error) << c.model << " step " << step;
+      EXPECT_EQ(w.ds.fitErrorPercent, percent) << c.model << " step " << step;
+      EXPECT_EQ(w.table.splineLast, splineLast) << c.model << " step " << step;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace veldo::test
