@@ -79,6 +79,28 @@ double expClampedBelow(double x) {
 double expNegClamped(double x) { return std::exp(-std::fmin(x, 60.0)); }  // e^-x, x lowered to 60
 double expOrZero(double x) { return x < -60.0 ? 0.0 : std::exp(x); }
 
+constexpr int kShanksBlockFrom = 12;  // levels of the table from which steps are made at once
+
+// LSHANK's estimate from the top of the table of step k, its levels made.
+ShanksStep shanksTop(const NeumanSeries& s, int k, int levels) {
+  const auto& e = s.shanksTable;
+  const int top = k - 2 * levels;  // entries at the top level: 2 (k even) or 1 (k odd)
+  const std::size_t t = static_cast<std::size_t>(3 * levels);
+  ShanksStep r;
+  if (top == 2) {
+    const double a = e[t], b = e[t + 1];
+    r.value = 0.5 * (a + b);
+    r.err = std::fabs(a - b);
+  } else {
+    r.value = e[t];
+    r.err = std::fabs(e[t - 3] - e[t - 1]) / 2.0;
+  }
+  r.converged = std::fabs(r.err / r.value) <= s.nShanksTol;
+  return r;
+}
+
+constexpr unsigned kNext[3] = {1, 2, 0};  // the cyclic offset after each
+
 }  // namespace
 
 bool LSHANK(NeumanSeries& s) {
@@ -98,7 +120,6 @@ bool LSHANK(NeumanSeries& s) {
   // j - 1, the last of them the one just built (so the levels follow one another, and it is
   // carried from level to level in c). Going up a level lowers i by 2, which moves its
   // cyclic offset (i - 1) mod 3 on by one.
-  static constexpr unsigned kNext[3] = {1, 2, 0};
   double c = s.nPartialSum;
   double* below = e.data();
   for (int j = 1; j <= levels; ++j) {
@@ -107,17 +128,61 @@ bool LSHANK(NeumanSeries& s) {
     below += 3;
     below[o] = c;
   }
-  const int top = k - 2 * levels;  // entries at the top level: 2 (k even) or 1 (k odd)
-  const std::size_t t = static_cast<std::size_t>(3 * levels);
-  if (top == 2) {
-    const double a = e[t], b = e[t + 1];
-    s.nSeriesValue = 0.5 * (a + b);
-    s.nShanksErr = std::fabs(a - b);
-  } else {
-    s.nSeriesValue = e[t];
-    s.nShanksErr = std::fabs(e[t - 3] - e[t - 1]) / 2.0;
+  const ShanksStep r = shanksTop(s, k, levels);
+  s.nSeriesValue = r.value;
+  s.nShanksErr = r.err;
+  return r.converged;
+}
+
+void LSHANKS(NeumanSeries& s, std::span<const double> sums, std::span<ShanksStep> out) {
+  const int k = s.nTermCount;
+  const int m = static_cast<int>(sums.size());
+  if (m == 0 || out.size() != sums.size()) return;
+  // Steps without levels, and beyond the table's end, as LSHANK itself makes them.
+  if (m > kShanksBlock || (k - 1) / 2 < 1 || 3 * ((k + m - 2) / 2) + 3 > kShanksTableSize) {
+    const double sum = s.nPartialSum, value = s.nSeriesValue, err = s.nShanksErr;
+    for (int r = 0; r < m; ++r) {
+      s.nTermCount = static_cast<std::int16_t>(k + r);
+      s.nPartialSum = sums[static_cast<std::size_t>(r)];
+      const bool converged = LSHANK(s);
+      out[static_cast<std::size_t>(r)] = {s.nSeriesValue, s.nShanksErr, converged};
+    }
+    s.nTermCount = static_cast<std::int16_t>(k);
+    s.nPartialSum = sum;
+    s.nSeriesValue = value;
+    s.nShanksErr = err;
+    return;
   }
-  return std::fabs(s.nShanksErr / s.nSeriesValue) <= s.nShanksTol;
+  // A wavefront: step r makes its level l in round l + r. Every entry a step reads was
+  // made two or more rounds before, or earlier in the same round by a step before it (a
+  // later step overwrites an entry only in the round in which the earlier one reads it,
+  // after it); each step takes its estimate as soon as its top level is made, before a
+  // later step overwrites the entries it needs.
+  auto& e = s.shanksTable;
+  std::array<double, kShanksBlock> c{};
+  std::array<double*, kShanksBlock> below{};
+  std::array<unsigned, kShanksBlock> o{};
+  std::array<int, kShanksBlock> levels{};
+  for (std::size_t r = 0; r < sums.size(); ++r) levels[r] = (k + static_cast<int>(r) - 1) / 2;
+  const int rounds = levels[sums.size() - 1] + m - 1;
+  for (int j = 0; j <= rounds; ++j) {
+    for (std::size_t r = 0; r < sums.size(); ++r) {
+      const int l = j - static_cast<int>(r);
+      if (l < 0 || l > levels[r]) continue;
+      if (l == 0) {
+        o[r] = static_cast<unsigned>(k + static_cast<int>(r) - 1) % 3u;
+        c[r] = sums[r];
+        below[r] = e.data();
+        e[o[r]] = c[r];
+        continue;
+      }
+      o[r] = kNext[o[r]];
+      c[r] = shanks(below[r][o[r]], below[r][kNext[o[r]]], c[r]);
+      below[r] += 3;
+      below[r][o[r]] = c[r];
+      if (l == levels[r]) out[r] = shanksTop(s, k + static_cast<int>(r), l);
+    }
+  }
 }
 
 namespace {
@@ -258,6 +323,113 @@ void rootTerm(int n, double y, const PenetrationGeometry& g, const Heights& h, M
   t.envelopeScale = h.piezometer ? 1.0 / std::fabs(po) : 1.0;
 }
 
+// A term of the un series with its time factor applied.
+struct Term {
+  double un, envelopeScale;
+  bool vanished, late;  // late: its time factor is exactly 1
+};
+
+// What the series needs to make its terms.
+struct SeriesInputs {
+  double y, tsBeta;
+  const PenetrationGeometry& g;
+  const Heights& h;
+  const AbortPoll& aborted;
+  NeumanCache::Entry* entry;
+
+  // Term n, from entry when kept there (and then kept). False when stopped.
+  bool makeTerm(int n, Term& u) const {
+    // One poll per term (the only one: it also stands for the term's root search).
+    if (aborted()) return false;
+    ModeTerm fresh;
+    const ModeTerm* t = &fresh;
+    if (entry && n <= entry->nModes) {
+      t = &entry->modes[static_cast<std::size_t>(n - 1)];
+    } else {
+      rootTerm(n, y, g, h, fresh);
+      if (entry) {
+        entry->modes[static_cast<std::size_t>(n - 1)] = fresh;
+        entry->nModes = n;
+      }
+    }
+    const double decay = expOrZero(-tsBeta * t->rate);
+    u = {t->factor * (1.0 - decay) / t->den, t->envelopeScale, t->vanished, decay == 0.0};
+    return true;
+  }
+};
+
+// How the series ended.
+enum class SeriesEnd { accepted, termLimit, stopped };
+
+// The series from a step whose Shanks table has grown to kShanksBlockFrom levels (term n
+// summed, not ended by the plain test), where its chains of divisions are most of the
+// time: the terms of the next few steps are made ahead and their Shanks steps built at
+// once (LSHANKS), and the loop takes both as it reaches them, as if it had made them
+// itself. Those made for steps the series does not reach cost only time.
+[[gnu::noinline]] SeriesEnd longSeries(const SeriesInputs& in, int n, NeumanSeries& s,
+                                       PartialSumWindow& recent, bool& allLate) {
+  std::array<Term, 12> ahead;
+  int aheadFirst = 0, aheadCount = 0;  // terms aheadFirst.. made ahead
+  std::array<ShanksStep, kShanksBlock> block;
+  std::array<double, kShanksBlock> blockSums;
+  int blockFirst = 0, blockCount = 0;  // Shanks steps blockFirst.. built ahead
+  for (;;) {
+    const int k = s.nTermCount;
+    if (!(k >= blockFirst && k - blockFirst < blockCount) &&
+        3 * ((k + kShanksBlock - 2) / 2) + 3 <= kShanksTableSize) {
+      // The partial sums of the next steps, added up in the loop's order.
+      blockSums[0] = s.nPartialSum;
+      int m = 1;
+      double sum = s.nPartialSum;
+      aheadFirst = n + 1;
+      aheadCount = 0;
+      for (int next = n + 1;
+           next <= C::nTermMax && m < kShanksBlock && aheadCount < static_cast<int>(ahead.size());
+           ++next) {
+        Term& v = ahead[static_cast<std::size_t>(aheadCount)];
+        if (!in.makeTerm(next, v)) return SeriesEnd::stopped;
+        ++aheadCount;
+        sum += v.un;
+        if (!v.vanished) blockSums[static_cast<std::size_t>(m++)] = sum;
+      }
+      if (m > 1) {
+        LSHANKS(s, std::span(blockSums).first(static_cast<std::size_t>(m)),
+                std::span(block).first(static_cast<std::size_t>(m)));
+        blockFirst = k;
+        blockCount = m;
+      }
+    }
+    bool converged;
+    if (k >= blockFirst && k - blockFirst < blockCount) {
+      const ShanksStep& step = block[static_cast<std::size_t>(k - blockFirst)];
+      s.nSeriesValue = step.value;
+      s.nShanksErr = step.err;
+      converged = step.converged;
+    } else {
+      converged = LSHANK(s);
+    }
+    if (converged && recent.consistent(s.nSeriesValue, s.nTermCount)) return SeriesEnd::accepted;
+    ++s.nTermCount;
+    // On to the next term that counts.
+    Term u;
+    do {
+      if (++n > C::nTermMax) return SeriesEnd::termLimit;
+      if (n >= aheadFirst && n - aheadFirst < aheadCount) {
+        u = ahead[static_cast<std::size_t>(n - aheadFirst)];
+      } else if (!in.makeTerm(n, u)) {
+        return SeriesEnd::stopped;
+      }
+      allLate = allLate && u.late;
+      s.nPartialSum += u.un;
+    } while (u.vanished);
+    recent.add(s.nPartialSum, u.un);
+    if (std::fabs(u.un) * u.envelopeScale <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
+      s.nSeriesValue = s.nPartialSum;
+      return SeriesEnd::accepted;
+    }
+  }
+}
+
 // FNEU75 with the time-independent parts of its terms taken from (and added to) entry
 // when one is given.
 double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const AbortPoll& aborted,
@@ -284,6 +456,7 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
   }
 
   // Series over the roots.
+  const SeriesInputs in{y, tsBeta, g, h, aborted, entry};
   PartialSumWindow recent;
   bool accepted = false;
   bool allLate = true;  // every term so far has 1 as its time factor
@@ -291,28 +464,21 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
   s.nTermCount = 1;
   s.nShanksTol = 0.1 * C::nSeriesTol;
   for (int n = 1; n <= C::nTermMax; ++n) {
-    // One poll per term (the only one: it also stands for the term's root search).
-    if (aborted()) return 0.0;
-    ModeTerm fresh;
-    const ModeTerm* t = &fresh;
-    if (entry && n <= entry->nModes) {
-      t = &entry->modes[static_cast<std::size_t>(n - 1)];
-    } else {
-      rootTerm(n, y, g, h, fresh);
-      if (entry) {
-        entry->modes[static_cast<std::size_t>(n - 1)] = fresh;
-        entry->nModes = n;
-      }
-    }
-    const double decay = expOrZero(-tsBeta * t->rate);
-    allLate = allLate && decay == 0.0;
-    const double un = t->factor * (1.0 - decay) / t->den;
-    s.nPartialSum += un;
-    if (t->vanished) continue;
-    recent.add(s.nPartialSum, un);
-    if (std::fabs(un) * t->envelopeScale <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
+    Term u;
+    if (!in.makeTerm(n, u)) return 0.0;
+    allLate = allLate && u.late;
+    s.nPartialSum += u.un;
+    if (u.vanished) continue;
+    recent.add(s.nPartialSum, u.un);
+    if (std::fabs(u.un) * u.envelopeScale <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
       s.nSeriesValue = s.nPartialSum;
       accepted = true;
+      break;
+    }
+    if ((s.nTermCount - 1) / 2 >= kShanksBlockFrom) {
+      const SeriesEnd end = longSeries(in, n, s, recent, allLate);
+      if (end == SeriesEnd::stopped) return 0.0;
+      accepted = end == SeriesEnd::accepted;
       break;
     }
     if (LSHANK(s) && recent.consistent(s.nSeriesValue, s.nTermCount)) {

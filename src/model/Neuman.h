@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "model/ModelHooks.h"
@@ -87,5 +88,19 @@ double FNEU75(float y, const PenetrationGeometry& geo, NeumanSeries& series,
 // One step of the repeated Shanks transformation over the partial sums in series
 // (nPartialSum, nTermCount): true when the accelerated value nSeriesValue has converged.
 bool LSHANK(NeumanSeries& series);
+
+// The outcome of one Shanks step: nSeriesValue, nShanksErr and the result of LSHANK.
+struct ShanksStep {
+  double value = 0.0, err = 0.0;
+  bool converged = false;
+};
+constexpr int kShanksBlock = 4;  // most Shanks steps LSHANKS makes at once
+
+// LSHANK for the next sums.size() (at most kShanksBlock) partial sums at once, sums[r]
+// being the partial sum number nTermCount + r: the same table and, in out[r], the same
+// estimates as LSHANK called for each in turn, but built side by side so that their chains
+// of divisions overlap. nTermCount, nPartialSum, nSeriesValue and nShanksErr stay as they
+// were. out has the size of sums.
+void LSHANKS(NeumanSeries& series, std::span<const double> sums, std::span<ShanksStep> out);
 
 }  // namespace veldo

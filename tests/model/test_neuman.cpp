@@ -2,8 +2,11 @@
 // acceleration, and the published drawdowns.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -173,6 +176,72 @@ TEST(Lshank, TableNeverOverflows) {
     LSHANK(s);
   }
   SUCCEED();
+}
+
+// Several Shanks steps built side by side must leave the table and give the estimates of
+// the same steps made one by one, bit for bit, for every run length and start (also where
+// the table has no levels yet or runs out), over sequences that converge, oscillate in
+// pairs, settle exactly (vanishing differences) and diverge.
+TEST(Lshank, StepsAtOnceEqualStepsOneByOne) {
+  const auto sequence = [](int kind, int k) {
+    switch (kind) {
+      case 0:
+        return (k % 2 ? 1.0 : -1.0) / k;  // ln 2
+      case 1:
+        return ((k / 2) % 2 ? -1.0 : 1.0) / std::pow(k, 1.5);  // + + - -
+      case 2:
+        return k < 20 ? std::pow(0.5, k) : 0.0;  // settles exactly
+      default:
+        return std::sqrt(static_cast<double>(k));  // diverges
+    }
+  };
+  for (int kind = 0; kind < 4; ++kind) {
+    std::vector<double> sums;
+    double sum = 0.0;
+    for (int k = 1; k <= 90; ++k) sums.push_back(sum += sequence(kind, k));
+    for (int m = 1; m <= kShanksBlock; ++m) {
+      for (int first = 1; first + m - 1 <= 90; ++first) {
+        // The table as the steps before first left it.
+        NeumanSeries one;
+        one.nShanksTol = 1.0e-4;
+        for (int k = 1; k < first; ++k) {
+          one.nTermCount = static_cast<std::int16_t>(k);
+          one.nPartialSum = sums[static_cast<std::size_t>(k - 1)];
+          LSHANK(one);
+        }
+        NeumanSeries block = one;
+        block.nTermCount = static_cast<std::int16_t>(first);
+        std::vector<ShanksStep> out(static_cast<std::size_t>(m));
+        LSHANKS(block,
+                std::span(sums).subspan(static_cast<std::size_t>(first - 1),
+                                        static_cast<std::size_t>(m)),
+                out);
+        EXPECT_EQ(block.nTermCount, first);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(block.nSeriesValue),
+                  std::bit_cast<std::uint64_t>(one.nSeriesValue));
+        for (int r = 0; r < m; ++r) {
+          one.nTermCount = static_cast<std::int16_t>(first + r);
+          one.nPartialSum = sums[static_cast<std::size_t>(first + r - 1)];
+          const bool converged = LSHANK(one);
+          const ShanksStep& got = out[static_cast<std::size_t>(r)];
+          const std::string where = "kind " + std::to_string(kind) + " m " + std::to_string(m) +
+                                    " step " + std::to_string(first + r);
+          EXPECT_EQ(got.converged, converged) << where;
+          // Compared as bits: a NaN estimate must come out the same NaN.
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(got.value),
+                    std::bit_cast<std::uint64_t>(one.nSeriesValue))
+              << where;
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(got.err),
+                    std::bit_cast<std::uint64_t>(one.nShanksErr))
+              << where;
+        }
+        for (std::size_t i = 0; i < one.shanksTable.size(); ++i)
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(block.shanksTable[i]),
+                    std::bit_cast<std::uint64_t>(one.shanksTable[i]))
+              << "kind " << kind << " m " << m << " first " << first << " slot " << i;
+      }
+    }
+  }
 }
 
 TEST(Fneu75, ZeroForTinyY) {
