@@ -127,8 +127,11 @@ void BatchPool::drop(Task* t) {
 void BatchPool::work() {
   // The table starts as the batch found it: it is built anew by every calculation and the
   // roots it keeps only save time; the spline's last answer is all it carries over, and a
-  // fit whose answer depended on it is fitted again in its turn when it differs.
-  auto table = std::make_unique<ModelTable>();
+  // fit whose answer depended on it is fitted again in its turn when it differs. So the
+  // kept thread keeps its table (about a megabyte, costly to make and touch) for the next
+  // batch.
+  thread_local std::unique_ptr<ModelTable> table;
+  if (!table) table = std::make_unique<ModelTable>();
   table->splineLast = baseSplineLast_;
   for (;;) {
     Task* t = nullptr;
