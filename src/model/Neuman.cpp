@@ -275,7 +275,10 @@ double rootStart(int n, double y2, double sigma) {
 }
 
 // un: the n-th root of sigma gamma sin gamma + (gamma^2 + y^2) cos gamma and its factors.
-void rootTerm(int n, double y, const PenetrationGeometry& g, const Heights& h, ModeTerm& t) {
+// Kept inline in the series: called apart it made a fit of the unconfined model, which
+// finds its roots afresh at every geometry, a third slower.
+[[gnu::always_inline]] inline void rootTerm(int n, double y, const PenetrationGeometry& g,
+                                            const Heights& h, ModeTerm& t) {
   const double sigma = g.nSigma, y2 = y * y;
   const double d = g.nPumpTop, l = g.nPumpBottom;
   double gam = rootStart(n, y2, sigma);
