@@ -78,7 +78,10 @@ std::vector<AheadFile> readChainAhead(RunState& rs, const FixedText<16>& chainNa
     ctx.files = &rs.console.files();
     FixedText<16> name(a.name);
     OPNRFL(ctx, name, false);
-    if (!file.fileOpen || !quiet.silent() || file.fileName.trimmed() != a.name) break;
+    // An empty file ends the batch, and with it the chain.
+    if (!file.fileOpen || !quiet.silent() || file.fileName.trimmed() != a.name ||
+        file.dirCount <= 0)
+      break;
     std::optional<std::vector<BatchInput>> inputs = readBatchInputs(file, rs.flags, rs.filePrompt);
     file.unit.close();
     if (!inputs) break;

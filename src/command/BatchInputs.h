@@ -42,8 +42,8 @@ struct AheadFile {
 
 // Reads up to maxFiles files of the chain that begins with the link chainName, quietly and
 // to read only. Stops before a link that is refused, that leads to a file in seen or read
-// already, or to a file that does not open without a remark or whose data sets cannot be
-// read as readBatchInputs reads them: the batch meets those in its turn.
+// already, or to a file that does not open without a remark, is empty, or whose data sets
+// cannot be read as readBatchInputs reads them: the batch meets those in its turn.
 std::vector<AheadFile> readChainAhead(RunState& rs, const FixedText<16>& chainName,
                                       std::vector<std::string> seen, int maxFiles);
 

@@ -2,7 +2,8 @@
 // while the first is fitted: every byte of the transcript and of every stored file is the
 // same, also when a later file changes before its turn (another program stores into it; it
 // is a second name of a file done before), when the chain breaks at a later file (a data
-// set that cannot be read, a missing file, a loop), and when Ctrl-K stops the batch.
+// set that cannot be read, a missing file, an empty file, a loop), and when Ctrl-K stops
+// the batch.
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,16 @@ TEST(BatchChainThreads, OneAndManyThreadsGiveTheSameBytes) {
        [](BatchRun& b) { link(b, "SECOND.VLD", "A:NOFILE.VLD"); },
        nullptr,
        {resultOf("SET11"), "CANNOT FOLLOW THE CHAIN TO \"A:NOFILE.VLD\""},
+       {resultOf("SET12")}},
+      {"an empty file ends the chain before a file read ahead",
+       [](BatchRun& b) {
+         b.open("A:EMPTY");
+         b.open("A:THIRD", true);  // EMPTY chained to THIRD
+         b.close();
+         link(b, "SECOND.VLD", "A:EMPTY.VLD");
+       },
+       nullptr,
+       {resultOf("SET11")},
        {resultOf("SET12")}},
       {"Ctrl-K typed ahead",
        nullptr,
