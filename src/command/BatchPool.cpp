@@ -40,8 +40,20 @@ double estimatedCost(const BatchInput& in) {
   return perPoint * std::max<int>(1, in.ds.nPoints) * (in.flags.equivRequested ? 4 : 1);
 }
 
-// Fits estimated this long or longer start first; the others in the order of the chain.
-constexpr double kLongFit = 1000;
+// The batch stores its results one after another in the order of the chain, so a fit is
+// wanted about one store later than the one before it: what one store costs, in the units
+// of estimatedCost (about a hundredth of an unconfined fit). The fit to start next is the
+// one whose latest good start comes first: its place in the chain times this, less its
+// cost. So the long fits of the whole chain start first, and the short ones of the first
+// files before the long ones of the last (which would otherwise leave the stores of every
+// file to the end).
+constexpr double kStoreCost = 100;
+
+// The latest good start of t, in the units of estimatedCost (smaller: sooner).
+template <class T>
+double latestStart(const T& t) {
+  return static_cast<double>(t.order) * kStoreCost - t.cost;
+}
 
 // Whether a data set read ahead is the one read in its turn: the same name, the same
 // bytes in its four records, fetched onto the same flags.
@@ -54,7 +66,7 @@ bool sameInput(const BatchInput& a, const BatchInput& b) {
 struct BatchPool::Task {
   BatchInput in;
   double cost = 0;
-  long order = 0;  // place in the chain, for fits of the same cost
+  long order = 0;  // place in the chain (kMaxDataSets to a file)
   enum class State { Held, Pending, Running, Done, Dropped } state = State::Held;
   // The worker's results.
   DataSet ds;
@@ -139,12 +151,12 @@ void BatchPool::work() {
       std::unique_lock<std::mutex> lock(m_);
       work_.wait(lock, [&] { return shutdown_ || !pending_.empty(); });
       if (shutdown_) return;
-      auto longest = std::max_element(pending_.begin(), pending_.end(), [](Task* a, Task* b) {
-        const bool longA = a->cost >= kLongFit, longB = b->cost >= kLongFit;
-        return longA != longB ? longB : a->order > b->order;
+      auto soonest = std::min_element(pending_.begin(), pending_.end(), [](Task* a, Task* b) {
+        const double sa = latestStart(*a), sb = latestStart(*b);
+        return sa != sb ? sa < sb : a->order < b->order;
       });
-      t = *longest;
-      pending_.erase(longest);
+      t = *soonest;
+      pending_.erase(soonest);
       t->state = Task::State::Running;
     }
     t->ds = t->in.ds;

@@ -2,9 +2,9 @@
 // BATCH over a chain of files on one pool of threads, with the same output, in the same
 // order, and the same stored results as one data set after the other. In each file's turn
 // every data set is read first (quietly), and the files later in the chain are read ahead
-// the same way, so that the fits of the whole chain are in flight at once, the longest
-// first (a file waits for its slowest fit, and the slowest of the last file would otherwise
-// start last). Each fit runs on a copy of the data set, flags, settings, model table and
+// the same way, so that the fits of the whole chain are in flight at once, each started by
+// when its result will be wanted (a file waits for its slowest fit, and the slowest of the
+// last file would otherwise start last). Each fit runs on a copy of the data set, flags, settings, model table and
 // work area in a worker; what it would have shown is recorded there and shown on the real
 // screen in file order, followed by the result line and the store, exactly as the plain
 // batch does them. A data set read ahead is fitted in a worker only as it was read: in the
