@@ -332,6 +332,20 @@ struct Term {
   bool vanished, late;  // late: its time factor is exactly 1
 };
 
+// The time-independent parts of term n: those kept in entry, else found now (and kept).
+[[gnu::always_inline]] inline const ModeTerm* modeTerm(int n, double y,
+                                                       const PenetrationGeometry& g,
+                                                       const Heights& h, NeumanCache::Entry* entry,
+                                                       ModeTerm& fresh) {
+  if (entry && n <= entry->nModes) return &entry->modes[static_cast<std::size_t>(n - 1)];
+  rootTerm(n, y, g, h, fresh);
+  if (entry) {
+    entry->modes[static_cast<std::size_t>(n - 1)] = fresh;
+    entry->nModes = n;
+  }
+  return &fresh;
+}
+
 // What the series needs to make its terms.
 struct SeriesInputs {
   double y, tsBeta;
@@ -340,21 +354,12 @@ struct SeriesInputs {
   const AbortPoll& aborted;
   NeumanCache::Entry* entry;
 
-  // Term n, from entry when kept there (and then kept). False when stopped.
-  bool makeTerm(int n, Term& u) const {
+  // Term n. False when stopped.
+  [[gnu::always_inline]] bool makeTerm(int n, Term& u) const {
     // One poll per term (the only one: it also stands for the term's root search).
     if (aborted()) return false;
     ModeTerm fresh;
-    const ModeTerm* t = &fresh;
-    if (entry && n <= entry->nModes) {
-      t = &entry->modes[static_cast<std::size_t>(n - 1)];
-    } else {
-      rootTerm(n, y, g, h, fresh);
-      if (entry) {
-        entry->modes[static_cast<std::size_t>(n - 1)] = fresh;
-        entry->nModes = n;
-      }
-    }
+    const ModeTerm* t = modeTerm(n, y, g, h, entry, fresh);
     const double decay = expOrZero(-tsBeta * t->rate);
     u = {t->factor * (1.0 - decay) / t->den, t->envelopeScale, t->vanished, decay == 0.0};
     return true;
@@ -459,7 +464,6 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
   }
 
   // Series over the roots.
-  const SeriesInputs in{y, tsBeta, g, h, aborted, entry};
   PartialSumWindow recent;
   bool accepted = false;
   bool allLate = true;  // every term so far has 1 as its time factor
@@ -467,19 +471,23 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
   s.nTermCount = 1;
   s.nShanksTol = 0.1 * C::nSeriesTol;
   for (int n = 1; n <= C::nTermMax; ++n) {
-    Term u;
-    if (!in.makeTerm(n, u)) return 0.0;
-    allLate = allLate && u.late;
-    s.nPartialSum += u.un;
-    if (u.vanished) continue;
-    recent.add(s.nPartialSum, u.un);
-    if (std::fabs(u.un) * u.envelopeScale <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
+    // One poll per term (the only one: it also stands for the term's root search).
+    if (aborted()) return 0.0;
+    ModeTerm fresh;
+    const ModeTerm* t = modeTerm(n, y, g, h, entry, fresh);
+    const double decay = expOrZero(-tsBeta * t->rate);
+    allLate = allLate && decay == 0.0;
+    const double un = t->factor * (1.0 - decay) / t->den;
+    s.nPartialSum += un;
+    if (t->vanished) continue;
+    recent.add(s.nPartialSum, un);
+    if (std::fabs(un) * t->envelopeScale <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
       s.nSeriesValue = s.nPartialSum;
       accepted = true;
       break;
     }
     if ((s.nTermCount - 1) / 2 >= kShanksBlockFrom) {
-      const SeriesEnd end = longSeries(in, n, s, recent, allLate);
+      const SeriesEnd end = longSeries({y, tsBeta, g, h, aborted, entry}, n, s, recent, allLate);
       if (end == SeriesEnd::stopped) return 0.0;
       accepted = end == SeriesEnd::accepted;
       break;
