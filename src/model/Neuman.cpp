@@ -103,7 +103,10 @@ constexpr unsigned kNext[3] = {1, 2, 0};  // the cyclic offset after each
 
 }  // namespace
 
-bool LSHANK(NeumanSeries& s) {
+namespace {
+
+// LSHANK, compiled into the series loop.
+[[gnu::always_inline]] inline bool lshank(NeumanSeries& s) {
   auto& e = s.shanksTable;
   const int k = s.nTermCount;
   // Entry number i (1-based) of level j lives in slot 3j + (i - 1) mod 3: three slots per
@@ -133,6 +136,10 @@ bool LSHANK(NeumanSeries& s) {
   s.nShanksErr = r.err;
   return r.converged;
 }
+
+}  // namespace
+
+bool LSHANK(NeumanSeries& s) { return lshank(s); }
 
 void LSHANKS(NeumanSeries& s, std::span<const double> sums, std::span<ShanksStep> out) {
   const int k = s.nTermCount;
@@ -492,7 +499,7 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
       accepted = end == SeriesEnd::accepted;
       break;
     }
-    if (LSHANK(s) && recent.consistent(s.nSeriesValue, s.nTermCount)) {
+    if (lshank(s) && recent.consistent(s.nSeriesValue, s.nTermCount)) {
       accepted = true;
       break;
     }
