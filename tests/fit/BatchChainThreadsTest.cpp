@@ -84,7 +84,7 @@ struct Scenario {
 
 struct Outcome {
   std::string transcript;
-  std::map<std::string, std::string> files;
+  std::map<std::string, std::string> files, before;  // after the batch, and before it
 };
 
 Outcome runBatch(const std::filesystem::path& dir, const Scenario& s, int threads) {
@@ -94,6 +94,9 @@ Outcome runBatch(const std::filesystem::path& dir, const Scenario& s, int thread
   if (s.make) s.make(b);
   b.rs->batchThreads = threads;
   b.keys->transcript.clear();
+  std::map<std::string, std::string> before;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    before[e.path().filename().string()] = b.bytes(e.path().filename().string());
   if (s.arm) s.arm(b);
   CommandRegistry registry;
   registerFitCommands(registry);
@@ -102,8 +105,9 @@ Outcome runBatch(const std::filesystem::path& dir, const Scenario& s, int thread
   b.rs->cmdFile.assign("A:FIRST");
   (*registry.find("BATCH"))(*b.rs);
   b.keys->onText = nullptr;
+  b.keys->onPoll = nullptr;
   b.close();
-  Outcome o{b.keys->transcript, {}};
+  Outcome o{b.keys->transcript, {}, std::move(before)};
   for (const auto& e : std::filesystem::directory_iterator(dir))
     o.files[e.path().filename().string()] = b.bytes(e.path().filename().string());
   return o;
@@ -243,6 +247,65 @@ TEST(BatchChainThreads, AChangeBeforeItsTurnIsFitted) {
   EXPECT_NE(lineOf(before.transcript, "SET14"), "");
   EXPECT_NE(lineOf(after.transcript, "SET16"), "");
   EXPECT_EQ(lineOf(before.transcript, "SET16"), "");
+  std::filesystem::remove_all(root);
+}
+
+// Ctrl-K while the batch waits for a worker's fit: where the batch stops depends on the
+// moment (on the fit waited for, at its next poll, or on the next one at its first), but it
+// ends there as one after another: everything before that data set as without the stop, the
+// stopped one stored, and nothing after it touched.
+TEST(BatchChainThreads, CtrlKWhileWaitingEndsTheBatchWhereItStopped) {
+  const auto root =
+      std::filesystem::temp_directory_path() / ("veldo-batch-wait-" + std::to_string(::getpid()));
+  const Scenario whole{"whole", nullptr, nullptr, {}, {}};
+  // After SET6's result (the last of FIRST), the first poll is the look before SET7 (a long
+  // fit) is taken; the second comes while the batch waits for it, or before the next.
+  const Scenario stopped{"stopped",
+                         nullptr,
+                         [](BatchRun& b) {
+                           HookedBackend* keys = b.keys;
+                           keys->onText = [keys, armed = false](std::string_view shown) mutable {
+                             if (armed || shown.find(resultOf("SET6")) == std::string_view::npos)
+                               return;
+                             armed = true;
+                             keys->onPoll = [keys, polls = 0]() mutable {
+                               if (++polls == 2) keys->pressAhead(ctrlK());
+                             };
+                           };
+                         },
+                         {},
+                         {}};
+  const Outcome all = runBatch(root, whole, 1);
+  const Outcome o = runBatch(root, stopped, 8);
+  const auto end = o.transcript.find(" BATCH STOPPED");
+  ASSERT_NE(end, std::string::npos) << o.transcript;
+  const auto line = o.transcript.rfind(":  S:", end);
+  ASSERT_NE(line, std::string::npos);
+  const int k = std::stoi(o.transcript.substr(o.transcript.rfind(" SET", line) + 4));
+  ASSERT_GE(k, 7) << o.transcript;
+  const std::string head =
+      o.transcript.substr(0, o.transcript.find("SET" + std::to_string(k) + ":"));
+  EXPECT_EQ(all.transcript.substr(0, head.size()), head);
+  // Data set k of the chain FIRST (1..6), SECOND (7..11), THIRD (12..16).
+  const char* files[] = {"FIRST.VLD", "SECOND.VLD", "THIRD.VLD"};
+  const int firstOf[] = {1, 7, 12, 17};
+  auto record = [](const std::string& bytes, long r) {
+    return bytes.substr(static_cast<std::size_t>((r - 1) * kRecordSize), kRecordSize);
+  };
+  for (int f = 0; f < 3; ++f)
+    for (int set = firstOf[f]; set < firstOf[f + 1]; ++set) {
+      const int slot = set - firstOf[f] + 1;
+      for (long r : {part1Record(slot), part2Record(slot), part3Record(slot), part4Record(slot)}) {
+        const std::string now = record(o.files.at(files[f]), r);
+        if (set < k) {
+          EXPECT_EQ(now, record(all.files.at(files[f]), r)) << "SET" << set;
+        } else if (set > k) {
+          EXPECT_EQ(now, record(o.before.at(files[f]), r)) << "SET" << set;
+        } else if (r == part1Record(slot)) {
+          EXPECT_NE(now, record(o.before.at(files[f]), r)) << "SET" << set << " not stored";
+        }
+      }
+    }
   std::filesystem::remove_all(root);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A run state over an in-memory console whose drive A is a directory of its own, for the
-// BATCH tests: data set files made and stored there, and a hook on every text shown, so
-// that a test can act at a given moment of the batch (type Ctrl-K, change a file).
+// BATCH tests: data set files made and stored there, and hooks on every text shown and on
+// every poll for Ctrl-K, so that a test can act at a given moment of the batch (type
+// Ctrl-K, change a file).
 
 #include <filesystem>
 #include <fstream>
@@ -21,9 +22,15 @@ namespace veldo::test {
 class HookedBackend : public MemoryBackend {
  public:
   std::function<void(std::string_view)> onText;
+  // Called whenever the program looks for a key while it works (a Ctrl-K poll).
+  std::function<void()> onPoll;
   void textWritten(int row, int col, std::string_view text) override {
     MemoryBackend::textWritten(row, col, text);
     if (onText) onText(text);
+  }
+  key::Code readKeyWhileBusy() override {
+    if (onPoll) onPoll();
+    return MemoryBackend::readKeyWhileBusy();
   }
 };
 
