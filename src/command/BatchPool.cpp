@@ -20,7 +20,7 @@ namespace {
 // with the long fits of later files while the short ones of the first are taken.
 constexpr int kFilesAhead = 8;
 
-// A rough cost of a fit, for starting the long ones first: per observation, the relative
+// A rough cost of a fit, for choosing which starts next: per observation, the relative
 // time of one forward calculation of the model; an equivalence analysis is a few fits more.
 double estimatedCost(const BatchInput& in) {
   double perPoint = 1;  // the Theis model
@@ -257,7 +257,7 @@ std::optional<bool> BatchPool::runFile(RunState& rs, const std::vector<std::stri
   // The plain way fits in its turn on the real screen too.
   firstFitDone_ = true;
   readAhead(rs, doneKeys, fresh);
-  // All at once, so that the longest of them all start first.
+  // All at once, so that they start in the order chosen over the whole chain read.
   release(fresh);
   if (!inputs) return std::nullopt;
 
