@@ -142,8 +142,7 @@ void BatchPool::work() {
   // fit whose answer depended on it is fitted again in its turn when it differs. So the
   // kept thread keeps its table (about a megabyte, costly to make and touch) for the next
   // batch.
-  thread_local std::unique_ptr<ModelTable> table;
-  if (!table) table = std::make_unique<ModelTable>();
+  ModelTable* table = &keptModelTable();
   table->splineLast = baseSplineLast_;
   for (;;) {
     Task* t = nullptr;

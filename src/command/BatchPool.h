@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "command/BatchInputs.h"
-#include "command/KeptThreads.h"
+#include "fit/KeptThreads.h"
 #include "command/RunState.h"
 #include "command/SharedStopObserver.h"
 

@@ -16,52 +16,16 @@ int AheadWorkers::threadsFor(int threads) {
 AheadWorkers::AheadWorkers(int count, int threads, float splineLast, Task task)
     : task_(std::move(task)), splineLast_(splineLast), done_(static_cast<std::size_t>(count)) {
   const int n = std::min(threads - 1, count - 1);
-  for (int w = 0; w < n; ++w) threads_.emplace_back([this] { work(); });
+  if (n > 0) group_ = std::make_unique<KeptThreads::Group>(n, [this] { work(); });
 }
 
 AheadWorkers::~AheadWorkers() {
-  stop_ = true;  // tasks no longer wanted end at their next poll
-  for (std::thread& t : threads_) t.join();
+  stop_ = true;    // tasks no longer wanted end at their next poll
+  group_.reset();  // waits for the workers
 }
-
-namespace {
-
-// The model tables of finished workers, for the next ones: a table is about a megabyte (the
-// unconfined model's roots), and a fresh one on every inversion step costs its allocation and
-// the first touch of every page. What a table holds beyond the spline's last answer only
-// saves time (each calculation builds its spline anew, and kept roots equal fresh ones).
-class SpareTables {
- public:
-  std::unique_ptr<ModelTable> take() {
-    {
-      std::lock_guard<std::mutex> lock(m_);
-      if (!spare_.empty()) {
-        std::unique_ptr<ModelTable> t = std::move(spare_.back());
-        spare_.pop_back();
-        return t;
-      }
-    }
-    return std::make_unique<ModelTable>();
-  }
-  void give(std::unique_ptr<ModelTable> t) {
-    std::lock_guard<std::mutex> lock(m_);
-    spare_.push_back(std::move(t));
-  }
-
- private:
-  std::mutex m_;
-  std::vector<std::unique_ptr<ModelTable>> spare_;
-};
-
-SpareTables& spareTables() {
-  static SpareTables tables;
-  return tables;
-}
-
-}  // namespace
 
 void AheadWorkers::work() {
-  std::unique_ptr<ModelTable> table = spareTables().take();
+  ModelTable* table = &keptModelTable();
   table->splineLast = splineLast_;
   for (int k = next_++; k < static_cast<int>(done_.size()); k = next_++) {
     Done& d = done_[static_cast<std::size_t>(k)];
@@ -76,7 +40,6 @@ void AheadWorkers::work() {
     }
     cv_.notify_all();
   }
-  spareTables().give(std::move(table));
 }
 
 AheadWorkers::Done& AheadWorkers::wait(int k, NumericsObserver& observer) {

@@ -2,11 +2,12 @@
 // Tasks of one computation run ahead of their turn on worker threads, and handed back in
 // order on the caller's thread. Task 0 is never run ahead: the caller runs it in its turn on
 // the real data set, so that a Ctrl-K typed ahead stops it at its first poll. Every other task
-// runs on a worker with a model table of its own (starting from the caller's last spline
-// answer; the roots a table keeps only save time) and a recording observer, whose record the
-// caller replays when it takes the task. While the caller waits it polls its own observer, and
-// a Ctrl-K stops every worker at its next poll. The equivalence bound searches and the
-// inversion step's derivative curves both run this way.
+// runs on a worker (a thread kept for the run, with the model table it keeps, starting from
+// the caller's last spline answer; the roots a table keeps only save time) and a recording
+// observer, whose record the caller replays when it takes the task. While the caller waits
+// it polls its own observer, and a Ctrl-K stops every worker at its next poll. The
+// equivalence bound searches, the inversion step's derivative curves and its first trial
+// dampings run this way.
 
 #include <atomic>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "fit/KeptThreads.h"
 #include "fit/RecordingObserver.h"
 #include "model/Calc.h"
 
@@ -61,7 +63,7 @@ class AheadWorkers {
   std::atomic<int> next_{1};
   std::mutex m_;
   std::condition_variable cv_;
-  std::vector<std::thread> threads_;
+  std::unique_ptr<KeptThreads::Group> group_;
 };
 
 }  // namespace veldo

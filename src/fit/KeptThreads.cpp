@@ -1,6 +1,6 @@
 // Threads kept for the run; see KeptThreads.h.
 
-#include "command/KeptThreads.h"
+#include "fit/KeptThreads.h"
 
 #include <deque>
 #include <thread>
@@ -49,6 +49,12 @@ struct KeptThreads::Pool {
     for (std::thread& t : threads) t.join();
   }
 };
+
+ModelTable& keptModelTable() {
+  thread_local std::unique_ptr<ModelTable> table;
+  if (!table) table = std::make_unique<ModelTable>();
+  return *table;
+}
 
 KeptThreads::Pool& KeptThreads::pool() {
   static Pool p;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <mutex>
 
+#include "model/ForwardSettings.h"
+
 namespace veldo {
 
 class KeptThreads {
@@ -35,5 +37,11 @@ class KeptThreads {
   struct Pool;
   static Pool& pool();
 };
+
+// The model table of the calling thread, kept with it for the run (about a megabyte, costly
+// to make and touch): for work on kept threads whose tables only save time, where what a
+// table holds beyond the spline's last answer is built anew by every calculation (and kept
+// roots equal fresh ones). The caller sets the spline's last answer it starts from.
+ModelTable& keptModelTable();
 
 }  // namespace veldo
