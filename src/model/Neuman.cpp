@@ -290,6 +290,7 @@ double rootStart(int n, double y2, double sigma) {
   const double d = g.nPumpTop, l = g.nPumpBottom;
   double gam = rootStart(n, y2, sigma);
   double sn = 0.0, cn = 0.0;
+  bool settled = false;
   // The series polls before each term; that poll stands for the term's Newton steps.
   for (int it = 0; it < C::nNewtonMax; ++it) {
     sn = std::sin(gam);
@@ -297,11 +298,25 @@ double rootStart(int n, double y2, double sigma) {
     const double f = sigma * gam * sn + (gam * gam + y2) * cn;
     const double fp = (sigma + 2.0) * gam * cn + (sigma - gam * gam - y2) * sn;
     const double step = f / fp;
+    const double before = gam;
     gam -= step;
-    if (std::fabs(step) <= C::nNewtonTol) break;
+    if (std::fabs(step) <= C::nNewtonTol) {
+      // The last step is at most 1e-10: sin and cos of the root follow from those just taken
+      // by the angle difference, with cos(s) = 1 and sin(s) = s to double precision (s is
+      // the step as taken, exact as the difference of two close doubles). This leaves the
+      // root's sine and cosine within a few units in the last place of the library's.
+      const double s = before - gam;
+      const double sn0 = sn;
+      sn = sn0 - cn * s;
+      cn = cn + sn0 * s;
+      settled = true;
+      break;
+    }
   }
-  sn = std::sin(gam);
-  cn = std::cos(gam);
+  if (!settled) {
+    sn = std::sin(gam);
+    cn = std::cos(gam);
+  }
   // A screen end or a pumping screen end at the top of the aquifer (height 1) has sin gamma.
   auto sinAt = [&](double height) { return height == 1.0 ? sn : std::sin(gam * height); };
   const double po = h.piezometer ? std::cos(gam * h.hPiezo)
