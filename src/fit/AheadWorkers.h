@@ -17,11 +17,34 @@
 #include <thread>
 #include <vector>
 
+#include "fit/Inversion.h"
 #include "fit/KeptThreads.h"
 #include "fit/RecordingObserver.h"
 #include "model/Calc.h"
 
 namespace veldo {
+
+// What a task that runs ahead works on: a copy of the fit's data set, flags and work area,
+// and the fit over them on the worker's model table and observer.
+struct FitCopy {
+  DataSet ds;
+  RunFlags flags;
+  InvWork inv;
+
+  void copyFrom(FitContext& fc) {
+    ds = fc.ds();
+    flags = fc.flags();
+    inv = fc.inv;
+  }
+  // work(FitContext&) on the copy.
+  template <class Work>
+  void run(const ForwardSettings& settings, ModelTable& table, NumericsObserver& observer,
+           Work&& work) {
+    ForwardContext fwd{ds, flags, settings, table, observer};
+    FitContext fc{fwd, inv};
+    work(fc);
+  }
+};
 
 class AheadWorkers {
  public:

@@ -8,10 +8,7 @@
 namespace veldo {
 
 struct BoundSearches::Pool {
-  struct Job {
-    DataSet ds;
-    RunFlags flags;
-    InvWork inv;
+  struct Job : FitCopy {
     SearchEnd end = SearchEnd::Stopped;
   };
   std::vector<Job> jobs;
@@ -36,20 +33,16 @@ BoundSearches::BoundSearches(FitContext& fc, const EquivWork& ew, float acceptLe
   pool_ = std::make_unique<Pool>();
   Pool& p = *pool_;
   p.jobs.resize(searches_.size());
-  for (Pool::Job& job : p.jobs) {
-    job.ds = fc.ds();
-    job.flags = fc.flags();
-    job.inv = fc.inv;
-  }
+  for (Pool::Job& job : p.jobs) job.copyFrom(fc);
   p.workers = std::make_unique<AheadWorkers>(
       count, threads, fc.fwd.table.splineLast,
       [this](int k, ModelTable& table, NumericsObserver& observer) {
         Pool::Job& job = pool_->jobs[static_cast<std::size_t>(k)];
-        ForwardContext fwd{job.ds, job.flags, fc_.fwd.settings, table, observer};
-        FitContext workerFit{fwd, job.inv};
         const Search& search = searches_[static_cast<std::size_t>(k)];
-        float step = search.step;
-        job.end = ESEARC(workerFit, ew_, search.j, step, acceptLevel_, tolerance_);
+        job.run(fc_.fwd.settings, table, observer, [&](FitContext& workerFit) {
+          float step = search.step;
+          job.end = ESEARC(workerFit, ew_, search.j, step, acceptLevel_, tolerance_);
+        });
       });
 }
 

@@ -10,10 +10,7 @@
 namespace veldo {
 
 struct DampingTrials::Pool {
-  struct Job {
-    DataSet ds;
-    RunFlags flags;
-    InvWork inv;
+  struct Job : FitCopy {
     TrialStep trial;
   };
   std::vector<Job> jobs;
@@ -31,18 +28,14 @@ DampingTrials::DampingTrials(FitContext& fc, std::vector<float> dampings, int th
   pool_ = std::make_unique<Pool>();
   Pool& p = *pool_;
   p.jobs.resize(dampings_.size());
-  for (Pool::Job& job : p.jobs) {
-    job.ds = fc.ds();
-    job.flags = fc.flags();
-    job.inv = fc.inv;
-  }
+  for (Pool::Job& job : p.jobs) job.copyFrom(fc);
   p.workers = std::make_unique<AheadWorkers>(
       count, threads, fc.fwd.table.splineLast,
       [this](int k, ModelTable& table, NumericsObserver& observer) {
         Pool::Job& job = pool_->jobs[static_cast<std::size_t>(k)];
-        ForwardContext fwd{job.ds, job.flags, fc_.fwd.settings, table, observer};
-        FitContext trialFc{fwd, job.inv};
-        job.trial = trialStep(trialFc, dampings_[static_cast<std::size_t>(k)]);
+        job.run(fc_.fwd.settings, table, observer, [&](FitContext& trialFc) {
+          job.trial = trialStep(trialFc, dampings_[static_cast<std::size_t>(k)]);
+        });
       });
 }
 
