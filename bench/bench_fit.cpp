@@ -208,6 +208,8 @@ void BM_Batch100Chained(benchmark::State& state, int threads) {
   RunState rs(console);
   rs.file.defaultDrive = 'A';
   setBatchThreads(rs, threads);
+  // One thread means one: also for the derivatives and trials of an unconfined step.
+  if (threads == 1) rs.inv.threads = 1;
   FileContext files{rs.dataSet, rs.flags, rs.file, console, rs.filePrompt};
   const char* models[] = {"TH35", "HT60", "HT64", "NU75"};
   for (int f = 0; f < 5; ++f) {
