@@ -31,6 +31,10 @@ const Loaded& loaded() {
     VELDO_CHAFA_FUNCTIONS(VELDO_CHAFA_LOAD)
 #undef VELDO_CHAFA_LOAD
     l.ok = all;  // the library stays loaded for the rest of the run
+    // A terminal plot is some thousands of cells, drawn at once on this thread. Chafa's
+    // worker threads would gain nothing there, and a process forked from this one (a test's
+    // pseudo-terminal child) would find their locks held and hang in its first picture.
+    if (all) l.lib.chafa_set_n_threads(1);
   });
   return l;
 }

@@ -15,18 +15,19 @@
 
 namespace veldo {
 
-#define VELDO_CHAFA_FUNCTIONS(X)                                                                \
-  X(chafa_canvas_config_new)                                                                    \
-  X(chafa_canvas_config_unref) X(chafa_canvas_config_set_geometry)                              \
-      X(chafa_canvas_config_set_cell_geometry) X(chafa_canvas_config_set_canvas_mode)           \
-          X(chafa_canvas_config_set_pixel_mode) X(chafa_canvas_config_set_symbol_map)           \
-              X(chafa_canvas_config_set_fg_only_enabled) X(chafa_canvas_config_set_work_factor) \
-                  X(chafa_canvas_new) X(chafa_canvas_unref) X(chafa_canvas_draw_all_pixels)     \
-                      X(chafa_canvas_get_char_at) X(chafa_canvas_print) X(chafa_symbol_map_new) \
-                          X(chafa_symbol_map_unref) X(chafa_symbol_map_add_by_tags)             \
-                              X(chafa_term_db_get_default) X(chafa_term_db_detect)              \
-                                  X(chafa_term_info_unref) X(chafa_term_info_have_seq)          \
-                                      X(g_unichar_to_utf8) X(g_string_free)
+#define VELDO_CHAFA_FUNCTIONS(X)                                                               \
+  X(chafa_canvas_config_new)                                                                   \
+  X(chafa_canvas_config_unref)                                                                 \
+  X(chafa_canvas_config_set_geometry) X(chafa_canvas_config_set_cell_geometry)                 \
+      X(chafa_canvas_config_set_canvas_mode) X(chafa_canvas_config_set_pixel_mode)             \
+          X(chafa_canvas_config_set_symbol_map) X(chafa_canvas_config_set_fg_only_enabled)     \
+              X(chafa_canvas_config_set_work_factor) X(chafa_canvas_new) X(chafa_canvas_unref) \
+                  X(chafa_canvas_draw_all_pixels) X(chafa_canvas_get_char_at)                  \
+                      X(chafa_canvas_print) X(chafa_symbol_map_new) X(chafa_symbol_map_unref)  \
+                          X(chafa_symbol_map_add_by_tags) X(chafa_term_db_get_default)         \
+                              X(chafa_term_db_detect) X(chafa_term_info_unref)                 \
+                                  X(chafa_term_info_have_seq) X(g_unichar_to_utf8)             \
+                                      X(g_string_free) X(chafa_set_n_threads)
 
 struct ChafaLibrary {
 #define VELDO_CHAFA_POINTER(name) decltype(&::name) name = nullptr;
