@@ -14,9 +14,8 @@ constexpr std::array<const char*, 16> kQuadrants = {
     " ",      "\u2598", "\u259D", "\u2580", "\u2596", "\u258C", "\u259E", "\u259B",
     "\u2597", "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588"};
 
-// The colour a block of surface pixels shows as: the commonest colour other than the
-// background 0 when there is any (plot lines are one pixel wide and must not vanish),
-// otherwise 0.
+}  // namespace
+
 int blockColour(const Surface& s, int x0, int x1, int y0, int y1) {
   std::array<int, 16> count{};
   for (int y = y0; y < y1; ++y)
@@ -26,8 +25,6 @@ int blockColour(const Surface& s, int x0, int x1, int y0, int y1) {
     if (count[c] > 0 && (best == 0 || count[c] > count[best])) best = c;
   return best;
 }
-
-}  // namespace
 
 void renderSurfaceAsBlocks(
     const Surface& s, int termRows, int termCols,

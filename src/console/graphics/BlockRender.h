@@ -18,4 +18,9 @@ void renderSurfaceAsBlocks(
     const Surface& s, int termRows, int termCols,
     const std::function<void(int row, int col, const std::string& utf8, int fg, int bg)>& put);
 
+// The colour the surface pixels x0..x1-1, y0..y1-1 show as when reduced to one: the commonest
+// colour other than the background 0 when there is any (plot lines are one pixel wide and
+// must not vanish), otherwise 0.
+int blockColour(const Surface& s, int x0, int x1, int y0, int y1);
+
 }  // namespace veldo

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 #include "console/graphics/RuntimeLibrary.h"
 
@@ -12,16 +11,8 @@ namespace veldo {
 
 namespace {
 
-struct Loaded {
-  ChafaLibrary lib;
-  bool ok = false;
-  std::string error;
-};
-
-const Loaded& loaded() {
-  static Loaded l;
-  static std::once_flag once;
-  std::call_once(once, [] {
+const LoadedLibrary<ChafaLibrary>& loaded() {
+  return loadOnce<ChafaLibrary>([](LoadedLibrary<ChafaLibrary>& l) {
     void* h = openRuntimeLibrary("libchafa.so.0", "Chafa", l.error);
     if (!h) return;
     // GLib's functions are found through Chafa's handle: GLib is loaded with it.
@@ -36,22 +27,14 @@ const Loaded& loaded() {
     // pseudo-terminal child) would find their locks held and hang in its first picture.
     if (all) l.lib.chafa_set_n_threads(1);
   });
-  return l;
 }
 
 }  // namespace
 
-const ChafaLibrary* loadChafa(std::string& error) {
-  const Loaded& l = loaded();
-  if (!l.ok) {
-    error = l.error;
-    return nullptr;
-  }
-  return &l.lib;
-}
+const ChafaLibrary* loadChafa(std::string& error) { return loaded().orError(error); }
 
 const ChafaLibrary& chafa() {
-  const Loaded& l = loaded();
+  const auto& l = loaded();
   if (!l.ok) {
     std::fprintf(stderr, "veldo: %s\n", l.error.c_str());
     std::abort();

@@ -10,6 +10,7 @@
 
 #include "console/Cp437.h"
 #include "console/graphics/BitmapFont.h"
+#include "console/graphics/BlockRender.h"
 #include "console/graphics/Palette.h"
 
 extern char** environ;
@@ -32,18 +33,6 @@ struct TermInfoFree {
   void operator()(ChafaTermInfo* t) const { chafa_term_info_unref(t); }
 };
 
-// The colour a box of surface pixels shows as: the commonest colour other than the
-// background 0 when there is any, otherwise 0 (a line one pixel wide must not vanish).
-int boxColour(const Surface& s, int x0, int x1, int y0, int y1) {
-  std::array<int, 16> count{};
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) ++count[s.pixel(x, y) & 0x0F];
-  int best = 0;
-  for (int c = 1; c < 16; ++c)
-    if (count[c] > 0 && (best == 0 || count[c] > count[best])) best = c;
-  return best;
-}
-
 // The surface reduced (or enlarged) to w x h pixels, each the most visible colour (palette
 // index) of the surface pixels it covers.
 std::vector<std::uint8_t> reducedIndices(const Surface& s, int w, int h) {
@@ -57,7 +46,7 @@ std::vector<std::uint8_t> reducedIndices(const Surface& s, int w, int h) {
       const int x1 =
           std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * s.width() / w));
       out[static_cast<std::size_t>(y) * w + x] =
-          static_cast<std::uint8_t>(boxColour(s, x0, x1, y0, y1));
+          static_cast<std::uint8_t>(blockColour(s, x0, x1, y0, y1));
     }
   }
   return out;
@@ -74,7 +63,7 @@ std::vector<std::uint8_t> reduced(const Surface& s, int w, int h) {
       const int x0 = static_cast<int>(static_cast<long long>(x) * s.width() / w);
       const int x1 =
           std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * s.width() / w));
-      const Rgb c = kPalette[static_cast<std::size_t>(boxColour(s, x0, x1, y0, y1))];
+      const Rgb c = kPalette[static_cast<std::size_t>(blockColour(s, x0, x1, y0, y1))];
       std::uint8_t* p = &out[(static_cast<std::size_t>(y) * w + x) * 4];
       p[0] = c.r;
       p[1] = c.g;
@@ -289,7 +278,12 @@ std::string renderSurfaceAsImage(const Surface& s, TerminalGraphics mode, int co
   return out;
 }
 
-Surface surfaceWithoutGridText(const Surface& s, const TextGrid& grid) {
+namespace {
+
+// A copy of s with paint(out, x, y, w, h, cell) called for every cell of the grid that holds
+// a character, (x, y) its top left corner in surface pixels and w x h its size.
+template <class Paint>
+Surface withTextCells(const Surface& s, const TextGrid& grid, Paint paint) {
   Surface out = s;
   const int physRows = physicalTextRows(grid.videoMode);
   const int cw = std::max(1, s.width() / kCols),
@@ -299,27 +293,25 @@ Surface surfaceWithoutGridText(const Surface& s, const TextGrid& grid) {
     for (int c = 0; c < kCols; ++c) {
       const Cell& cell = grid.cells[r][c];
       if (cell.ch == ' ' || cell.ch == 0) continue;
-      for (int y = y0; y < y0 + ch; ++y)
-        for (int x = c * cw; x < (c + 1) * cw; ++x) out.setPixel(x, y, 0);
+      paint(out, c * cw, y0, cw, ch, cell);
     }
   }
   return out;
 }
 
+}  // namespace
+
+Surface surfaceWithoutGridText(const Surface& s, const TextGrid& grid) {
+  return withTextCells(s, grid, [](Surface& out, int x0, int y0, int w, int h, const Cell&) {
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) out.setPixel(x, y, 0);
+  });
+}
+
 Surface surfaceWithText(const Surface& s, const TextGrid& grid) {
-  Surface out = s;
-  const int physRows = physicalTextRows(grid.videoMode);
-  const int cw = std::max(1, s.width() / kCols),
-            ch = std::max(1, s.height() / std::max(1, physRows));
-  for (int r = 0; r < kRows; ++r) {
-    const int pr = physicalTextRow(grid.videoMode, r);
-    for (int c = 0; c < kCols; ++c) {
-      const Cell& cell = grid.cells[r][c];
-      if (cell.ch == ' ' || cell.ch == 0) continue;
-      paintTextCell(out, c * cw, pr * ch, cw, ch, cell.ch, cell.attr & 0x0F, 0);
-    }
-  }
-  return out;
+  return withTextCells(s, grid, [](Surface& out, int x0, int y0, int w, int h, const Cell& cell) {
+    paintTextCell(out, x0, y0, w, h, cell.ch, cell.attr & 0x0F, 0);
+  });
 }
 
 }  // namespace veldo

@@ -3,7 +3,6 @@
 #include "console/graphics/SdlLibrary.h"
 
 #include <cstdlib>
-#include <mutex>
 
 #include "console/graphics/RuntimeLibrary.h"
 
@@ -11,16 +10,8 @@ namespace veldo {
 
 namespace {
 
-struct Loaded {
-  SdlLibrary lib;
-  bool ok = false;
-  std::string error;
-};
-
-const Loaded& loaded() {
-  static Loaded l;
-  static std::once_flag once;
-  std::call_once(once, [] {
+const LoadedLibrary<SdlLibrary>& loaded() {
+  return loadOnce<SdlLibrary>([](LoadedLibrary<SdlLibrary>& l) {
     void* h = openRuntimeLibrary("libSDL2-2.0.so.0", "SDL2", l.error);
     if (!h) return;
     bool all = true;
@@ -30,22 +21,14 @@ const Loaded& loaded() {
 #undef VELDO_SDL_LOAD
     l.ok = all;  // the library stays loaded for the rest of the run
   });
-  return l;
 }
 
 }  // namespace
 
-const SdlLibrary* loadSdl(std::string& error) {
-  const Loaded& l = loaded();
-  if (!l.ok) {
-    error = l.error;
-    return nullptr;
-  }
-  return &l.lib;
-}
+const SdlLibrary* loadSdl(std::string& error) { return loaded().orError(error); }
 
 const SdlLibrary& sdl() {
-  const Loaded& l = loaded();
+  const auto& l = loaded();
   if (!l.ok) std::abort();  // no window can be open without it
   return l.lib;
 }
