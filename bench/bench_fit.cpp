@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "command/CommandRegistry.h"
 #include "command/RunState.h"
@@ -135,118 +136,100 @@ void BM_Analyze(benchmark::State& state, const char* model) {
 BENCHMARK_CAPTURE(BM_Analyze, TH35, "TH35")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Analyze, NU75, "NU75")->Unit(benchmark::kMillisecond);
 
-// BATCH over one file of 20 submitted data sets (models as given, in turn), restored from a
-// pristine copy before every run so that each run starts from the same parameters.
-void BM_Batch20(benchmark::State& state, std::vector<const char*> models) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("veldo-bench-fit-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto backend = std::make_unique<MemoryBackend>();
-  MemoryBackend& keys = *backend;
-  Console console(std::move(backend), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                                          {{"VELDO_DRIVE_A", dir.string()},
-                                           {"HOME", dir.string()},
-                                           {"XDG_DATA_HOME", dir.string()},
-                                           {"XDG_CONFIG_HOME", dir.string()}})));
-  RunState rs(console);
-  rs.file.defaultDrive = 'A';
-  FileContext files{rs.dataSet, rs.flags, rs.file, console, rs.filePrompt};
-  keys.type("Y");
-  FixedText<16> name("A:BENCH");
-  OPNRFL(files, name, false);
-  keys.clearKeys();
-  for (int k = 0; k < 20; ++k) {
-    makeTest(rs.dataSet, rs.flags, rs.forward, rs.modelTable, console, models[k % models.size()]);
-    rs.dataSet.dataSetName.assign("SET" + std::to_string(k + 1));
-    rs.flags.equivRequested = false;
-    FixedText<8> n = rs.dataSet.dataSetName;
-    FILEIO(files, n, FixedText<10>("SUBMIT"));
-  }
-  rs.file.fileOpen = false;
-  const auto path = dir / "BENCH.VLD";
-  const auto pristine = dir / "pristine";
-  std::filesystem::copy_file(path, pristine, std::filesystem::copy_options::overwrite_existing);
+// Data set files for BATCH in a directory of their own, a console over it and the run state.
+// The files are made once and put back from pristine copies before every run, so that each
+// run starts from the same parameters.
+struct BatchBench {
+  std::filesystem::path dir;
+  MemoryBackend* keys = nullptr;
+  std::unique_ptr<Console> console;
+  std::unique_ptr<RunState> rs;
+  std::vector<std::string> files;  // the names made, without .VLD
 
-  CommandRegistry registry;
-  registerFitCommands(registry);
-  const CommandHandler& batch = *registry.find("BATCH");
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::filesystem::copy_file(pristine, path, std::filesystem::copy_options::overwrite_existing);
-    keys.transcript.clear();
-    console.clearScreen();
-    rs.cmdOperand.fill(' ');
-    rs.cmdFile.assign("A:BENCH");
-    state.ResumeTiming();
-    batch(rs);
+  explicit BatchBench(const std::string& tag)
+      : dir(std::filesystem::temp_directory_path() /
+            ("veldo-bench-" + tag + "-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir);
+    auto backend = std::make_unique<MemoryBackend>();
+    keys = backend.get();
+    console = std::make_unique<Console>(
+        std::move(backend), std::make_unique<FileSystem>(
+                                FileSystem::mapEnvironment({{"VELDO_DRIVE_A", dir.string()},
+                                                            {"HOME", dir.string()},
+                                                            {"XDG_DATA_HOME", dir.string()},
+                                                            {"XDG_CONFIG_HOME", dir.string()}})));
+    rs = std::make_unique<RunState>(*console);
+    rs->file.defaultDrive = 'A';
   }
-  std::filesystem::remove_all(dir);
+  ~BatchBench() { std::filesystem::remove_all(dir); }
+
+  // File NAME of count submitted data sets (named prefix1, prefix2, ...) of the models in
+  // turn, chained from the file made (and still open) before it when chained.
+  void makeFile(const std::string& name, bool chained, const std::vector<const char*>& models,
+                int count, const std::string& prefix) {
+    FileContext f = rs->fileContext();
+    keys->type("Y");
+    FixedText<16> file("A:" + name);
+    OPNRFL(f, file, chained);
+    keys->clearKeys();
+    for (int k = 0; k < count; ++k) {
+      makeTest(rs->dataSet, rs->flags, rs->forward, rs->modelTable, *console,
+               models[static_cast<std::size_t>(k) % models.size()]);
+      rs->dataSet.dataSetName.assign(prefix + std::to_string(k + 1));
+      rs->flags.equivRequested = false;
+      FixedText<8> n = rs->dataSet.dataSetName;
+      FILEIO(f, n, FixedText<10>("SUBMIT"));
+    }
+    files.push_back(name);
+  }
+
+  // BATCH of the first file made, timed, once per iteration of the state.
+  void run(benchmark::State& state) {
+    // The pristine copies once every file is made: opening a chained file writes the chain
+    // into the file before it.
+    rs->file.fileOpen = false;
+    for (const std::string& name : files)
+      std::filesystem::copy_file(dir / (name + ".VLD"), dir / ("pristine-" + name),
+                                 std::filesystem::copy_options::overwrite_existing);
+    CommandRegistry registry;
+    registerFitCommands(registry);
+    const CommandHandler& batch = *registry.find("BATCH");
+    for (auto _ : state) {
+      state.PauseTiming();
+      for (const std::string& name : files)
+        std::filesystem::copy_file(dir / ("pristine-" + name), dir / (name + ".VLD"),
+                                   std::filesystem::copy_options::overwrite_existing);
+      keys->transcript.clear();
+      console->clearScreen();
+      rs->cmdOperand.fill(' ');
+      rs->cmdFile.assign("A:" + files.front());
+      state.ResumeTiming();
+      batch(*rs);
+    }
+  }
+};
+
+// BATCH over one file of 20 submitted data sets (models as given, in turn).
+void BM_Batch20(benchmark::State& state, std::vector<const char*> models) {
+  BatchBench b("fit");
+  b.makeFile("BENCH", false, models, 20, "SET");
+  b.run(state);
 }
 BENCHMARK_CAPTURE(BM_Batch20, TH35, std::vector<const char*>{"TH35"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Batch20, Confined, std::vector<const char*>{"TH35", "HT60", "HT64"})
     ->Unit(benchmark::kMillisecond);
 
-// The thread count of BATCH, where the program has one.
-template <class R>
-void setBatchThreads(R& rs, int n) {
-  if constexpr (requires { rs.batchThreads; }) rs.batchThreads = n;
-}
-
 // BATCH over five chained files of 20 submitted data sets of the four models in turn.
 void BM_Batch100Chained(benchmark::State& state, int threads) {
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("veldo-bench-chain-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto backend = std::make_unique<MemoryBackend>();
-  MemoryBackend& keys = *backend;
-  Console console(std::move(backend), std::make_unique<FileSystem>(FileSystem::mapEnvironment(
-                                          {{"VELDO_DRIVE_A", dir.string()},
-                                           {"HOME", dir.string()},
-                                           {"XDG_DATA_HOME", dir.string()},
-                                           {"XDG_CONFIG_HOME", dir.string()}})));
-  RunState rs(console);
-  rs.file.defaultDrive = 'A';
-  setBatchThreads(rs, threads);
+  BatchBench b("chain");
+  b.rs->batchThreads = threads;
   // One thread means one: also for the derivatives and trials of an unconfined step.
-  if (threads == 1) rs.inv.threads = 1;
-  FileContext files{rs.dataSet, rs.flags, rs.file, console, rs.filePrompt};
-  const char* models[] = {"TH35", "HT60", "HT64", "NU75"};
-  for (int f = 0; f < 5; ++f) {
-    keys.type("Y");
-    FixedText<16> name("A:CHAIN" + std::to_string(f + 1));
-    OPNRFL(files, name, f > 0);
-    keys.clearKeys();
-    for (int k = 0; k < 20; ++k) {
-      makeTest(rs.dataSet, rs.flags, rs.forward, rs.modelTable, console, models[k % 4]);
-      rs.dataSet.dataSetName.assign("S" + std::to_string(f + 1) + "_" + std::to_string(k + 1));
-      rs.flags.equivRequested = false;
-      FixedText<8> n = rs.dataSet.dataSetName;
-      FILEIO(files, n, FixedText<10>("SUBMIT"));
-    }
-  }
-  rs.file.fileOpen = false;
+  if (threads == 1) b.rs->inv.threads = 1;
   for (int f = 1; f <= 5; ++f)
-    std::filesystem::copy_file(dir / ("CHAIN" + std::to_string(f) + ".VLD"),
-                               dir / ("pristine" + std::to_string(f)),
-                               std::filesystem::copy_options::overwrite_existing);
-  CommandRegistry registry;
-  registerFitCommands(registry);
-  const CommandHandler& batch = *registry.find("BATCH");
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (int f = 1; f <= 5; ++f)
-      std::filesystem::copy_file(dir / ("pristine" + std::to_string(f)),
-                                 dir / ("CHAIN" + std::to_string(f) + ".VLD"),
-                                 std::filesystem::copy_options::overwrite_existing);
-    keys.transcript.clear();
-    console.clearScreen();
-    rs.cmdOperand.fill(' ');
-    rs.cmdFile.assign("A:CHAIN1");
-    state.ResumeTiming();
-    batch(rs);
-  }
-  std::filesystem::remove_all(dir);
+    b.makeFile("CHAIN" + std::to_string(f), f > 1, {"TH35", "HT60", "HT64", "NU75"}, 20,
+               "S" + std::to_string(f) + "_");
+  b.run(state);
 }
 BENCHMARK_CAPTURE(BM_Batch100Chained, one_thread, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Batch100Chained, every_core, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
