@@ -1,5 +1,6 @@
 #include "model/Neuman.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -281,16 +282,10 @@ double rootStart(int n, double y2, double sigma) {
   return base + delta;
 }
 
-// un: the n-th root of sigma gamma sin gamma + (gamma^2 + y^2) cos gamma and its factors.
-// Kept inline in the series: called apart it made a fit of the unconfined model, which
-// finds its roots afresh at every geometry, a third slower.
-[[gnu::always_inline]] inline void rootTerm(int n, double y, const PenetrationGeometry& g,
-                                            const Heights& h, ModeTerm& t) {
-  const double sigma = g.nSigma, y2 = y * y;
-  const double d = g.nPumpTop, l = g.nPumpBottom;
-  double gam = rootStart(n, y2, sigma);
-  double sn = 0.0, cn = 0.0;
-  bool settled = false;
+// The n-th root of sigma gamma sin gamma + (gamma^2 + y^2) cos gamma by Newton's method
+// from gamma, with its sine and cosine.
+[[gnu::always_inline]] inline void rootNewton(double& gam, double& sn, double& cn, double sigma,
+                                              double y2) {
   // The series polls before each term; that poll stands for the term's Newton steps.
   for (int it = 0; it < C::nNewtonMax; ++it) {
     sn = std::sin(gam);
@@ -309,14 +304,19 @@ double rootStart(int n, double y2, double sigma) {
       const double sn0 = sn;
       sn = sn0 - cn * s;
       cn = cn + sn0 * s;
-      settled = true;
-      break;
+      return;
     }
   }
-  if (!settled) {
-    sn = std::sin(gam);
-    cn = std::cos(gam);
-  }
+  sn = std::sin(gam);
+  cn = std::cos(gam);
+}
+
+// The factors of un at the root gam with sine sn and cosine cn.
+[[gnu::always_inline]] inline void rootFactors(double gam, double sn, double cn, double y2,
+                                               const PenetrationGeometry& g, const Heights& h,
+                                               ModeTerm& t) {
+  const double sigma = g.nSigma;
+  const double d = g.nPumpTop, l = g.nPumpBottom;
   // A screen end or a pumping screen end at the top of the aquifer (height 1) has sin gamma.
   auto sinAt = [&](double height) { return height == 1.0 ? sn : std::sin(gam * height); };
   const double po = h.piezometer ? std::cos(gam * h.hPiezo)
@@ -348,6 +348,25 @@ double rootStart(int n, double y2, double sigma) {
   t.envelopeScale = h.piezometer ? 1.0 / std::fabs(po) : 1.0;
 }
 
+constexpr int kRootsAtOnce = 4;  // most modes whose roots rootTerms finds side by side
+
+// un for modes n..n+count-1 (count at most kRootsAtOnce): their roots and factors, found
+// side by side (each stage for every mode before the next stage) so that the chains of
+// divisions and library calls of the modes overlap; each mode's values are those it has
+// alone. Kept inline in the series: called apart it made a fit of the unconfined model,
+// which finds its roots afresh at every geometry, a third slower.
+[[gnu::always_inline]] inline void rootTerms(int n, int count, double y,
+                                             const PenetrationGeometry& g, const Heights& h,
+                                             ModeTerm* t) {
+  const double sigma = g.nSigma, y2 = y * y;
+  std::array<double, kRootsAtOnce> gam, sn, cn;
+  for (int i = 0; i < count; ++i) gam[static_cast<std::size_t>(i)] = rootStart(n + i, y2, sigma);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+    rootNewton(gam[i], sn[i], cn[i], sigma, y2);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
+    rootFactors(gam[i], sn[i], cn[i], y2, g, h, t[i]);
+}
+
 // A term of the un series with its time factor applied.
 struct Term {
   double un, envelopeScale;
@@ -359,13 +378,19 @@ struct Term {
                                                        const PenetrationGeometry& g,
                                                        const Heights& h, NeumanCache::Entry* entry,
                                                        ModeTerm& fresh) {
-  if (entry && n <= entry->nModes) return &entry->modes[static_cast<std::size_t>(n - 1)];
-  rootTerm(n, y, g, h, fresh);
-  if (entry) {
-    entry->modes[static_cast<std::size_t>(n - 1)] = fresh;
-    entry->nModes = n;
+  if (!entry) {
+    rootTerms(n, 1, y, g, h, &fresh);
+    return &fresh;
   }
-  return &fresh;
+  if (n > entry->nModes) {
+    // The modes are reached in order: this one and the few after it are found at once (a
+    // later time at this abscissa, whose series runs longer, takes those not needed now).
+    const int count = std::min(kRootsAtOnce, C::nTermMax - entry->nModes);
+    rootTerms(entry->nModes + 1, count, y, g, h,
+              &entry->modes[static_cast<std::size_t>(entry->nModes)]);
+    entry->nModes += count;
+  }
+  return &entry->modes[static_cast<std::size_t>(n - 1)];
 }
 
 // What the series needs to make its terms.
