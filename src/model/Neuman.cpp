@@ -589,9 +589,10 @@ NeumanCache::Entry* NeumanCache::entryFor(float y) {
   const auto bits = std::bit_cast<std::uint32_t>(y);
   const int exponent = static_cast<int>(bits >> 23) - 127;
   const double mantissa = static_cast<double>(bits & 0x7FFFFFu) * (1.0 / 8388608.0);
-  const double pos = kFiveLn2 * (exponent + mantissa) + posOffset_ + 0.149;
+  Kept& k = kept_[current_];
+  const double pos = kFiveLn2 * (exponent + mantissa) + k.posOffset + 0.149;
   if (!(pos > 0.5 && pos < kSlots - 0.5)) return nullptr;
-  Entry& e = entries_[static_cast<std::size_t>(pos + 0.5)];
+  Entry& e = k.entries[static_cast<std::size_t>(pos + 0.5)];
   if (!e.used) {
     e.used = true;
     e.y = y;
@@ -606,13 +607,16 @@ void NeumanCache::bind(const PenetrationGeometry& g) {
            a.nPumpTop == g.nPumpTop && a.nPumpBottom == g.nPumpBottom && a.nObsTop == g.nObsTop &&
            a.nObsBottom == g.nObsBottom && a.nPiezoDepth == g.nPiezoDepth;
   };
-  if (bound_ && same(geo_)) return;
-  geo_ = g;
-  bound_ = true;
-  sqrtBeta_ = static_cast<float>(g.nSqrtBeta);
-  posOffset_ = 5.0 * (std::log(static_cast<double>(sqrtBeta_)) + 26.306681);
-  if (entries_.empty()) entries_.resize(kSlots);
-  for (Entry& e : entries_) {
+  if (kept_[current_].bound && same(kept_[current_].geo)) return;
+  current_ = 1 - current_;
+  Kept& k = kept_[current_];
+  if (k.bound && same(k.geo)) return;
+  k.geo = g;
+  k.bound = true;
+  k.sqrtBeta = static_cast<float>(g.nSqrtBeta);
+  k.posOffset = 5.0 * (std::log(static_cast<double>(k.sqrtBeta)) + 26.306681);
+  if (k.entries.empty()) k.entries.resize(kSlots);
+  for (Entry& e : k.entries) {
     e.used = false;
     e.hasU0 = false;
     e.nModes = 0;

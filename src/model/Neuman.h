@@ -36,15 +36,21 @@ struct NeumanSeries {
 // The roots of the unconfined model and the screen factors at each filter abscissa depend
 // on the geometry but not on time; a table of evaluations at many times (CALC's model
 // table, a type curve) can keep them here and pay only for the time factors. The values
-// are the same as without it. The cache follows the geometry it is given: a changed
-// geometry clears it. About 1 MB once used.
+// are the same as without it. The cache keeps the two geometries it was given last: an
+// inversion step comes back to its starting geometry (the derivative of a parameter that
+// does not enter it, T) after the derivative of one that does. About 1 MB per geometry
+// once used.
 class NeumanCache {
  public:
   struct Entry;
   Entry* entryFor(float y);
+  // Makes g's geometry the one entryFor serves: kept if it is one of the two last given,
+  // else in place of the older of them.
   void bind(const PenetrationGeometry& g);
   // Forgets everything kept (the next use starts from nothing, as a new geometry would).
-  void invalidate() { bound_ = false; }
+  void invalidate() {
+    for (Kept& k : kept_) k.bound = false;
+  }
 
   struct ModeTerm {
     double factor = 0.0, rate = 0.0, den = 0.0;
@@ -66,12 +72,17 @@ class NeumanCache {
 
  private:
   static constexpr int kSlots = 290;  // filter positions 1..283 and a margin
-  PenetrationGeometry geo_;
-  bool bound_ = false;
-  float sqrtBeta_ = 0.0f;
-  double posOffset_ = 0.0;  // 5 (ln B + 26.306681): filter position of y is 5 ln y + this
   static constexpr double kFiveLn2 = 3.4657359027997265;
-  std::vector<Entry> entries_;
+  // What is kept for one geometry.
+  struct Kept {
+    PenetrationGeometry geo;
+    bool bound = false;
+    float sqrtBeta = 0.0f;
+    double posOffset = 0.0;  // 5 (ln B + 26.306681): filter position of y is 5 ln y + this
+    std::vector<Entry> entries;
+  };
+  std::array<Kept, 2> kept_;
+  std::size_t current_ = 0;  // the one entryFor serves; the other is the older
 };
 
 // sD(ts), ts = T t/(S r^2). Reads the NU75 fields of geo (nSigma, nBeta, nSqrtBeta, the

@@ -368,6 +368,26 @@ TEST(Xneu75, CacheGivesTheSameValues) {
   }
 }
 
+TEST(Xneu75, CacheKeepsTwoGeometriesApart) {
+  // An inversion step's order: a geometry, another, back to the first (kept), a third
+  // (in place of the older), and so on; every value must be the plain one, bit for bit,
+  // whichever kept geometry served it.
+  Lines out;
+  NeumanCache cache;
+  // The first three share their abscissae (the same beta): entries kept for one of them
+  // would be found for the others.
+  const PenetrationGeometry geos[] = {
+      unconfined(0.01, 0.1, 0, 0.5, 0, 0, 0.5), unconfined(0.011, 0.1, 0, 0.5, 0, 0, 0.5),
+      unconfined(0.012, 0.1, 0, 0.5, 0, 0, 0.5), unconfined(0.01, 0.12, 0, 0.5, 0, 0, 0.5)};
+  for (int k : {0, 1, 0, 1, 2, 0, 2, 1, 3, 1, 0, 0}) {
+    const PenetrationGeometry& g = geos[k];
+    for (float ts : {0.1f, 3.0f, 300.0f, 1.0e5f}) {
+      const float plain = XNEU75(ts, g, out.hooks());
+      ASSERT_EQ(XNEU75(ts, g, out.hooks(), cache), plain) << "geometry " << k << " ts " << ts;
+    }
+  }
+}
+
 TEST(Xneu75, CacheOverAModelTableGivesTheSameValues) {
   // Times rising through a table as CALC builds it, five per decade: late in the table the
   // cache hands back the series of an earlier time whose terms had all stopped changing
