@@ -80,6 +80,12 @@ double expClampedBelow(double x) {
 double expNegClamped(double x) { return std::exp(-std::fmin(x, 60.0)); }  // e^-x, x lowered to 60
 double expOrZero(double x) { return x < -60.0 ? 0.0 : std::exp(x); }
 
+// e^-x in a term's time factor 1 - e^-x, and 0 where that factor is 1 to double precision
+// whatever e^-x is: beyond x = 38, e^-x < 3.2e-17 lies below half the spacing of the
+// doubles under 1 (2^-54), so 1 - e^-x rounds to 1 as 1 - 0 does. The term is then late
+// (its factor stays 1 at every later time) without the library call.
+double termDecay(double x) { return x > 38.0 ? 0.0 : std::exp(-x); }
+
 constexpr int kShanksBlockFrom = 12;  // levels of the table from which steps are made at once
 
 // LSHANK's estimate from the top of the table of step k, its levels made.
@@ -425,7 +431,7 @@ struct SeriesInputs {
     if (aborted()) return false;
     ModeTerm fresh;
     const ModeTerm* t = modeTerm(n, y, g, h, entry, fresh);
-    const double decay = expOrZero(-tsBeta * t->rate);
+    const double decay = termDecay(tsBeta * t->rate);
     u = {t->factor * (1.0 - decay) / t->den, t->envelopeScale, t->vanished, decay == 0.0};
     return true;
   }
@@ -540,7 +546,7 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
     if (aborted()) return 0.0;
     ModeTerm fresh;
     const ModeTerm* t = modeTerm(n, y, g, h, entry, fresh);
-    const double decay = expOrZero(-tsBeta * t->rate);
+    const double decay = termDecay(tsBeta * t->rate);
     allLate = allLate && decay == 0.0;
     const double un = t->factor * (1.0 - decay) / t->den;
     s.nPartialSum += un;
