@@ -541,24 +541,21 @@ double fneu75(float yIn, const PenetrationGeometry& g, NeumanSeries& s, const Ab
   s.nPartialSum = 0.0;
   s.nTermCount = 1;
   s.nShanksTol = 0.1 * C::nSeriesTol;
+  const SeriesInputs in{y, tsBeta, g, h, aborted, entry};
   for (int n = 1; n <= C::nTermMax; ++n) {
-    // One poll per term (the only one: it also stands for the term's root search).
-    if (aborted()) return 0.0;
-    ModeTerm fresh;
-    const ModeTerm* t = modeTerm(n, y, g, h, entry, fresh);
-    const double decay = termDecay(tsBeta * t->rate);
-    allLate = allLate && decay == 0.0;
-    const double un = t->factor * (1.0 - decay) / t->den;
-    s.nPartialSum += un;
-    if (t->vanished) continue;
-    recent.add(s.nPartialSum, un);
-    if (std::fabs(un) * t->envelopeScale <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
+    Term u;
+    if (!in.makeTerm(n, u)) return 0.0;
+    allLate = allLate && u.late;
+    s.nPartialSum += u.un;
+    if (u.vanished) continue;
+    recent.add(s.nPartialSum, u.un);
+    if (std::fabs(u.un) * u.envelopeScale <= C::nSeriesTol * std::fabs(s.nPartialSum)) {
       s.nSeriesValue = s.nPartialSum;
       accepted = true;
       break;
     }
     if ((s.nTermCount - 1) / 2 >= kShanksBlockFrom) {
-      const SeriesEnd end = longSeries({y, tsBeta, g, h, aborted, entry}, n, s, recent, allLate);
+      const SeriesEnd end = longSeries(in, n, s, recent, allLate);
       if (end == SeriesEnd::stopped) return 0.0;
       accepted = end == SeriesEnd::accepted;
       break;
