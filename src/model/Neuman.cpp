@@ -317,13 +317,40 @@ double rootStart(int n, double y2, double sigma) {
   cn = std::cos(gam);
 }
 
-// The time-independent parts of un from the root gam (sine sn, cosine cn) and the pumping
-// and observation factors pp and po.
-[[gnu::always_inline]] inline void modeParts(double gam, double sn, double cn, double y2, double pp,
-                                             double po, const PenetrationGeometry& g,
-                                             const Heights& h, ModeTerm& t) {
+// The factors of un at the root gam with sine sn and cosine cn.
+[[gnu::always_inline]] inline void rootFactors(double gam, double sn, double cn, double y2,
+                                               const PenetrationGeometry& g, const Heights& h,
+                                               ModeTerm& t) {
   const double sigma = g.nSigma;
   const double d = g.nPumpTop, l = g.nPumpBottom;
+  const bool pumpScreen = !(l == 0.0 || (d == 0.0 && l == 1.0));
+  // A pumping screen end at the piezometer's height (a common design) takes the sine of the
+  // angle whose cosine the piezometer takes: one library call gives both.
+  const bool sharedAngle =
+      h.piezometer && pumpScreen && (1.0 - d == h.hPiezo || 1.0 - l == h.hPiezo);
+  double sinAtPiezo = 0.0, cosAtPiezo = 0.0;
+  if (sharedAngle) {
+    const double at = gam * h.hPiezo;
+    sinAtPiezo = std::sin(at);
+    cosAtPiezo = std::cos(at);
+  } else if (h.piezometer) {
+    cosAtPiezo = std::cos(gam * h.hPiezo);
+  }
+  // A screen end or a pumping screen end at the top of the aquifer (height 1) has sin gamma.
+  auto sinAt = [&](double height) {
+    if (height == 1.0) return sn;
+    return sharedAngle && height == h.hPiezo ? sinAtPiezo : std::sin(gam * height);
+  };
+  const double po =
+      h.piezometer ? cosAtPiezo : (sinAt(h.hTop) - sinAt(h.hBottom)) / (h.screenLen * gam);
+  double pp;
+  if (l == 0.0) {
+    pp = gam * cn / sn;
+  } else if (!pumpScreen) {
+    pp = 1.0;
+  } else {
+    pp = (sinAt(1.0 - d) - sinAt(1.0 - l)) / ((l - d) * sn);
+  }
   const double gn2 = gam * gam;
   t.factor = pp * po;
   t.rate = y2 + gn2;
@@ -333,43 +360,13 @@ double rootStart(int n, double y2, double sigma) {
   // the series nor becomes a step of the accelerated sequence (a repeated partial sum
   // makes every Shanks entry built on it equal to that sum, which then looks converged).
   const double envObs = h.piezometer ? 1.0 : std::fmin(1.0, 2.0 / (h.screenLen * gam));
-  const double envPump = (l == 0.0 || (d == 0.0 && l == 1.0))
-                             ? std::fabs(pp)
-                             : std::fmin(2.0, gam * (l - d)) / ((l - d) * std::fabs(sn));
+  const double envPump =
+      pumpScreen ? std::fmin(2.0, gam * (l - d)) / ((l - d) * std::fabs(sn)) : std::fabs(pp);
   t.vanished = std::fabs(pp * po) < 0.05 * envObs * envPump;
   // The plain stopping test judges a piezometer's term by its envelope: cos(gamma z) runs
   // through every value from mode to mode, and a term it makes small is no sign of the
   // series' end.
   t.envelopeScale = h.piezometer ? 1.0 / std::fabs(po) : 1.0;
-}
-
-// The factors of un at the root gam with sine sn and cosine cn.
-[[gnu::always_inline]] inline void rootFactors(double gam, double sn, double cn, double y2,
-                                               const PenetrationGeometry& g, const Heights& h,
-                                               ModeTerm& t) {
-  const double d = g.nPumpTop, l = g.nPumpBottom;
-  // A screen end or a pumping screen end at the top of the aquifer (height 1) has sin gamma.
-  auto sinAt = [&](double height) { return height == 1.0 ? sn : std::sin(gam * height); };
-  if (h.piezometer && !(l == 0.0 || (d == 0.0 && l == 1.0)) && 1.0 - l == h.hPiezo) {
-    // A piezometer at the pumping screen's bottom, a common design: the sine the pump's
-    // factor takes and the cosine the piezometer's takes come from one library call.
-    const double at = gam * h.hPiezo;
-    const double sinAtPiezo = std::sin(at), cosAtPiezo = std::cos(at);
-    const double pp = (sinAt(1.0 - d) - sinAtPiezo) / ((l - d) * sn);
-    modeParts(gam, sn, cn, y2, pp, cosAtPiezo, g, h, t);
-    return;
-  }
-  const double po = h.piezometer ? std::cos(gam * h.hPiezo)
-                                 : (sinAt(h.hTop) - sinAt(h.hBottom)) / (h.screenLen * gam);
-  double pp;
-  if (l == 0.0) {
-    pp = gam * cn / sn;
-  } else if (d == 0.0 && l == 1.0) {
-    pp = 1.0;
-  } else {
-    pp = (sinAt(1.0 - d) - sinAt(1.0 - l)) / ((l - d) * sn);
-  }
-  modeParts(gam, sn, cn, y2, pp, po, g, h, t);
 }
 
 constexpr int kRootsAtOnce = 4;  // most modes whose roots rootTerms finds side by side
