@@ -129,7 +129,10 @@ bool readPurgeNote(const DirectFile& u, PurgeNote& note) {
 // the first failure; false then, with readFailed telling a failed read from a failed write.
 bool moveSlot(DirectFile& u, int k, int n, bool& marked, bool& readFailed) {
   Record rec;
-  auto read = [&](long r) { return (readFailed = !u.readRecord(r, rec)) == false; };
+  auto read = [&](long r) {
+    readFailed = !u.readRecord(r, rec);
+    return !readFailed;
+  };
   const std::array<std::pair<long, long>, 4> copies{{{part2Record(n), part2Record(k)},
                                                      {part3Record(n), part3Record(k)},
                                                      {part4Record(n), part4Record(k)},
@@ -269,8 +272,6 @@ bool prepareOpen(FileContext& ctx, FixedText<16>& name, bool chain) {
   bool refused = false;
   bool completed = false;  // a word of the statement, completed in full already
   if (name.blank()) {
-    // The next word of the statement, read in full so that a name too long for its
-    // field is refused rather than cut into another name.
     std::string typed = ctx.prompt.nextWord();
     if (!typed.empty()) {
       for (auto& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -282,10 +283,7 @@ bool prepareOpen(FileContext& ctx, FixedText<16>& name, bool chain) {
         ctx.console.write(" CHAINING FROM " + f.fileName.str() + " CHAIN TO?");
       else
         ctx.console.write(" ENTER FILE NAME (name.VLD):");
-      if (ctx.askFileName)
-        ctx.askFileName(name, "VLD");
-      else
-        ctx.prompt.askFileName(name, "VLD");
+      ctx.prompt.askFileName(name, "VLD");
     }
   }
   if (refused) {

@@ -4,7 +4,6 @@
 // completion of file names (FLEXT).
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,11 +26,6 @@ struct FileNamePrompt {
   virtual void askFileName(FixedText<16>& name, std::string_view ext) = 0;
 };
 
-// Asks the user for the name of an existing file with default extension ext ("VLD");
-// leaves name blank when none was given. Without one the input dialog with directory
-// browsing (GETFLN) asks.
-using FileNameDialog = std::function<void(FixedText<16>& name, std::string_view ext)>;
-
 // What the file routines read and write. The command loop builds one from its run state.
 struct FileContext {
   DataSet& ds;
@@ -39,7 +33,6 @@ struct FileContext {
   DataSetFile& file;
   Console& console;
   FileNamePrompt& prompt;  // OPNRFL's name when it is given none
-  FileNameDialog askFileName = nullptr;
   // OPNRFL offers to create a file that does not exist. BATCH never does: a name it takes
   // from a file's header may name anything.
   bool mayCreate = true;

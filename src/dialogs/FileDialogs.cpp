@@ -239,11 +239,4 @@ bool PIKFIL(FileDialogContext& ctx, const ListedNames& listed, FixedText<16>& na
   }
 }
 
-FileNameDialog fileNameDialog(Keyboard& kb, char& defaultDrive) {
-  return [&kb, &defaultDrive](FixedText<16>& name, std::string_view ext) {
-    FileDialogContext ctx{kb, defaultDrive};
-    GETFLN(ctx, name, ext);
-  };
-}
-
 }  // namespace veldo

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "data/DataSetFileIO.h"
 #include "text/FixedText.h"
 
 namespace veldo {
@@ -42,8 +41,5 @@ struct ListedNames {
 // Moves a highlight over the listed names with the arrow keys; Enter takes the 16
 // characters under it from the screen into name (returns true), Esc returns false.
 bool PIKFIL(FileDialogContext& ctx, const ListedNames& listed, FixedText<16>& name);
-
-// GETFLN as the file-name dialog of the data set file routines (FileContext::askFileName).
-FileNameDialog fileNameDialog(Keyboard& kb, char& defaultDrive);
 
 }  // namespace veldo

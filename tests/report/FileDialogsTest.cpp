@@ -5,6 +5,7 @@
 
 #include "CommandHarness.h"
 #include "dialogs/FileDialogs.h"
+#include "dialogs/FileNamePrompt.h"
 
 namespace veldo::test {
 namespace {
@@ -186,10 +187,10 @@ TEST_F(FileDialogs, OutputDialogOfAnExistingFileAsks) {
 }
 
 TEST_F(FileDialogs, AsTheDataSetFileDialog) {
-  FileNameDialog ask = fileNameDialog(rs->keyboard, rs->file.defaultDrive);
+  StatementFileNamePrompt prompt(rs->keyboard, rs->file.defaultDrive);
   FixedText<16> name;
   mem->type("sample\n");
-  ask(name, "VLD");
+  prompt.askFileName(name, "VLD");
   EXPECT_EQ(name.trimmed(), "sample.VLD");
 }
 
