@@ -26,14 +26,6 @@ void drawModelMenu(Console& console, int current) {
 
 }  // namespace
 
-void TIPEIO(Console& console, FixedText<80>& text, FixedText<4>& modelCode, RunFlags& flags,
-            bool checkOnly) {
-  if (checkOnly)
-    TIPEIO(text, modelCode, flags);
-  else
-    TIPEIO(console, modelCode);
-}
-
 void TIPEIO(Console& console, FixedText<4>& modelCode) {
   int cursor = modelNumber(modelCode);
   drawModelMenu(console, cursor);

@@ -11,8 +11,5 @@ class Console;
 
 // The interactive model-type menu, which changes modelCode only.
 void TIPEIO(Console& console, FixedText<4>& modelCode);
-// Both behind one switch: checkOnly true is the check, false the menu.
-void TIPEIO(Console& console, FixedText<80>& text, FixedText<4>& modelCode, RunFlags& flags,
-            bool checkOnly);
 
 }  // namespace veldo

@@ -56,24 +56,22 @@ TEST_F(WithConsole, ModelTypeCheck) {
   FixedText<80> text;
   RunFlags flags;
   FixedText<4> code("HT64");
-  TIPEIO(*console, text, code, flags, true);
+  TIPEIO(text, code, flags);
   EXPECT_TRUE(flags.modelValid);
   EXPECT_EQ(text.trimmed(), "               Hantush, 1964: Par. Pen. Confined Leaky Aquifer");
   code.assign("XX99");
-  TIPEIO(*console, text, code, flags, true);
+  TIPEIO(text, code, flags);
   EXPECT_FALSE(flags.modelValid);
   EXPECT_EQ(text.trimmed(), "INVALID MODEL TYPE");
 }
 
 TEST_F(WithConsole, ModelMenu) {
-  FixedText<80> text;
-  RunFlags flags;
   FixedText<4> code("TH35");
   keys->press(key::Up);  // model 1: beep, nothing changes
   keys->type("5");       // beep
   keys->press(key::Down);
   keys->press(key::Enter);
-  TIPEIO(*console, text, code, flags, false);
+  TIPEIO(*console, code);
   EXPECT_EQ(code, "HT60");
   EXPECT_EQ(keys->beeps(), 2);
   EXPECT_EQ(console->readText(4, 0, 52), "         2     Hantush, 1960: Confined Leaky Aquifer");
@@ -81,7 +79,7 @@ TEST_F(WithConsole, ModelMenu) {
   code.assign("NU75");
   keys->press(key::Down);  // model 4: beep
   keys->type("3");
-  TIPEIO(*console, text, code, flags, false);
+  TIPEIO(*console, code);
   EXPECT_EQ(code, "HT64");
   EXPECT_EQ(keys->beeps(), 3);
 }
@@ -188,8 +186,6 @@ TEST_F(OpsScreen, ChekparMessageLines) {
 // The menu: every model line at row 2k, the current one highlighted with the hint; Esc and
 // End leave the code as it stands.
 TEST_F(OpsScreen, ModelMenuScreenAndLeaving) {
-  FixedText<80> text;
-  RunFlags flags;
   FixedText<4> code("HT64");
   std::vector<std::string> rows;
   bool lit = false;
@@ -199,7 +195,7 @@ TEST_F(OpsScreen, ModelMenuScreenAndLeaving) {
     lit = g.cells[6][15].attr == console->color(2) && g.cells[4][15].attr != console->color(2);
   };
   keys->press(key::Esc);
-  TIPEIO(*console, text, code, flags, false);
+  TIPEIO(*console, code);
   EXPECT_EQ(code, "HT64");
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[2].substr(0, 44), "         1     Theis, 1935: Confined Aquifer");
@@ -211,7 +207,7 @@ TEST_F(OpsScreen, ModelMenuScreenAndLeaving) {
   EXPECT_EQ(rows[22].substr(20, 32), "Enter new Choice of Model Type: ");
   EXPECT_TRUE(lit);
   keys->press(key::End);
-  TIPEIO(*console, text, code, flags, false);
+  TIPEIO(*console, code);
   EXPECT_EQ(code, "HT64");
   EXPECT_EQ(keys->beeps(), 0);
 }
