@@ -308,7 +308,6 @@ class Reader {
     }
     return out;
   }
-  float real(std::string_view v, std::string_view key) const { return reals(v, 1, 1, key)[0]; }
   std::vector<int> ints(std::string_view v, std::size_t count, std::string_view key) const {
     std::vector<int> out;
     for (const std::string& w : split(v)) {
@@ -598,6 +597,8 @@ std::optional<std::string> TextHeader::apply(const std::string& key, std::string
 }
 
 int TextHeader::scheduleRows() const { return impl_->reader.flowRows; }
+
+bool TextHeader::given(std::string_view key) const { return impl_->reader.saw(key); }
 
 void writeDataSetText(const DataSet& ds, const RunFlags& flags, std::ostream& file) {
   // Lines are made here and written without trailing blanks (an empty value leaves none).

@@ -53,6 +53,8 @@ class TextHeader {
   std::optional<std::string> apply(const std::string& key, std::string_view value);
   // schedule: lines read so far.
   int scheduleRows() const;
+  // Whether a line of key was applied.
+  bool given(std::string_view key) const;
 
  private:
   struct Impl;

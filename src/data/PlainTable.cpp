@@ -167,9 +167,6 @@ bool isKeyLine(std::string_view l, std::string& key, std::string_view& value) {
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
-// A note kept whole: READ cuts it to its screen line, other programs take all of it.
-std::string fit(std::string s) { return s; }
-
 std::string unitWord(UnitTable t, int code) {
   std::string n(unitName(t, code));
   while (!n.empty() && n.back() == ' ') n.pop_back();
@@ -260,14 +257,10 @@ class TableReader {
       return;
     }
     if (auto error = header_.apply(key, value)) fail(line, *error);
-    given_.push_back(key);
     if (key == "name") hasName = !ds_.dataSetName.blank();
-    if (key == "units") unitsKey_ = true;
   }
 
-  bool given(std::string_view key) const {
-    return std::find(given_.begin(), given_.end(), key) != given_.end();
-  }
+  bool given(std::string_view key) const { return header_.given(key); }
 
   // Fields of a line that may be a row; -1 when a quote is not closed (a row, to be refused).
   static int rowFields(std::string_view l) {
@@ -338,8 +331,8 @@ class TableReader {
       date_.reset();
     }
     if ((!time_ || !value_) && count_ == 2 && !date_) {
-      notes.push_back(fit("TITLES NOT KNOWN: " + inQuotes(titles_[0].text) + " TAKEN AS TIME, " +
-                          inQuotes(titles_[1].text) + " AS DRAWDOWN"));
+      notes.push_back("TITLES NOT KNOWN: " + inQuotes(titles_[0].text) + " TAKEN AS TIME, " +
+                      inQuotes(titles_[1].text) + " AS DRAWDOWN");
       titles_[0].role = Role::Time;
       titles_[1].role = Role::Drawdown;
       time_ = 0;
@@ -356,7 +349,7 @@ class TableReader {
     for (std::size_t k = 0; k < titles_.size(); ++k)
       if (k != *time_ && k != *value_ && (!rate_ || k != *rate_) && (!date_ || k != *date_))
         ignored += (ignored.empty() ? "" : ", ") + inQuotes(titles_[k].text);
-    if (!ignored.empty()) notes.push_back(fit("COLUMNS IGNORED: " + ignored));
+    if (!ignored.empty()) notes.push_back("COLUMNS IGNORED: " + ignored);
     columnUnits(tl);
   }
 
@@ -378,7 +371,7 @@ class TableReader {
     auto set = [&](std::int16_t DataSet::*field, int code, const Title& t) {
       if (code == 0)
         fail(tl, "UNIT \"" + t.unit + "\" OF COLUMN " + inQuotes(t.text) + " IS NOT KNOWN");
-      if (unitsKey_ && ds_.*field != code)
+      if (given("units") && ds_.*field != code)
         fail(tl, "UNIT \"" + t.unit + "\" OF COLUMN " + inQuotes(t.text) +
                      " DIFFERS FROM THE units: LINE");
       ds_.*field = static_cast<std::int16_t>(code);
@@ -475,8 +468,8 @@ class TableReader {
       const double origin = start_ ? *start_ : rows_.front().time;
       const double unit = unitFactor(UnitTable::Time, ds_.unitTime);
       for (Row& r : rows_) r.time = (r.time - origin) / unit;
-      notes.push_back(fit("TIMES FROM CLOCK TIMES: " + unitWord(UnitTable::Time, ds_.unitTime) +
-                          " SINCE " + (start_ ? "start:" : "THE FIRST ROW")));
+      notes.push_back("TIMES FROM CLOCK TIMES: " + unitWord(UnitTable::Time, ds_.unitTime) +
+                      " SINCE " + (start_ ? "start:" : "THE FIRST ROW"));
     }
     if (rows_.front().time == 0.0) {
       notes.push_back("FIRST ROW AT TIME 0 SKIPPED: NO DRAWDOWN IS OBSERVED AT t = 0");
@@ -572,7 +565,7 @@ class TableReader {
 
   // The values the file did not give, each named, and the starting values.
   void assumed() {
-    if (!unitsKey_) {
+    if (!given("units")) {
       struct Q {
         const char* label;
         std::string name;
@@ -628,7 +621,7 @@ class TableReader {
       std::snprintf(buf, sizeof buf,
                     "STARTING S %.3G AND T %.4G FROM THE STRAIGHT LINE OF THE LATE DRAWDOWNS",
                     static_cast<double>(start->s), static_cast<double>(start->t));
-      notes.push_back(fit(buf));
+      notes.push_back(buf);
     } else {
       notes.push_back("STARTING VALUES NOT GIVEN: THE MODEL'S DEFAULTS");
     }
@@ -639,8 +632,6 @@ class TableReader {
   const std::vector<std::string>& lines_;
   DataSet& ds_;
   TextHeader header_;
-  std::vector<std::string> given_;  // keys of the header
-  bool unitsKey_ = false;
   std::array<bool, 4> unitFromColumn_{};  // time, drawdown, flow volume, flow time
   std::optional<std::size_t> titleLine_;
   std::size_t skipped_ = 0;
@@ -685,9 +676,9 @@ TextReadResult readPlainTable(const std::vector<std::string>& lines, DataSet& ou
   }
   if (reader.skippedLines() > 0)
     reader.notes.insert(reader.notes.begin(),
-                        fit(std::to_string(reader.skippedLines()) + " LINE" +
+                        std::to_string(reader.skippedLines()) + " LINE" +
                             (reader.skippedLines() > 1 ? "S" : "") +
-                            " BEFORE THE TABLE SKIPPED, FROM: " + reader.firstSkippedLine()));
+                            " BEFORE THE TABLE SKIPPED, FROM: " + reader.firstSkippedLine());
   flags.invalidateResults();
   out = ds;
   flagsOut = flags;

@@ -388,12 +388,6 @@ TEST(StartingValues, StraightLineOfLateDrawdownsInTheDataSetsUnits) {
   EXPECT_FALSE(straightLineStart(ds));
 }
 
-}  // namespace
-}  // namespace veldo
-
-namespace veldo {
-namespace {
-
 // A note longer than a screen line stays whole for the programs that read tables (READ
 // cuts it only where it shows it).
 TEST(PlainTableRead, ALongNoteIsKeptWhole) {
