@@ -303,6 +303,22 @@ TEST_F(DataCommandsTest, ReadOfAPlainTableNamesTheDataSetAfterTheFile) {
   EXPECT_TRUE(said(" MODEL NOT GIVEN: TH35"));
 }
 
+// A note longer than its screen line shows its first 75 characters and "...", within the
+// 79 columns after the console's blank (the note itself stays whole for other programs).
+TEST_F(DataCommandsTest, ReadCutsANoteLongerThanItsScreenLine) {
+  {
+    std::ofstream out(dir / "a" / "LONG.CSV");
+    out << "elapsed time since the pump was started,level below the top of the casing\n"
+           "1,0.1\n2,0.2\n5,0.35\n";
+  }
+  run("READ A:LONG.CSV\n");
+  const std::string line =
+      " TITLES NOT KNOWN: \"elapsed time since the pump was started\" TAKEN AS TIME, ...";
+  EXPECT_EQ(line.size(), 79u);
+  EXPECT_TRUE(said(line + "\n"));
+  EXPECT_FALSE(said("level below the top"));
+}
+
 TEST_F(DataCommandsTest, ConvertChangesTheNumbersEditUnitsOnlyTheNames) {
   const float t0 = rs->dataSet.obsTime[0];  // minutes
   keys->type("CONVERT\n");
