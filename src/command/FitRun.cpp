@@ -157,6 +157,7 @@ FitOutcome fitOne(const FitTask& task, const FitOptions& options) {
     out.ds = rs.dataSet;
     return out;
   }
+  rs.inv.threads = options.threadsPerFit;
   const BatchFitResult r = batchFit(rs, options.iterations, options.equivalence);
   out.ds = rs.dataSet;
   out.flags = rs.flags;
@@ -274,11 +275,14 @@ FitOutcome fitTask(const FitTask& task, const FitOptions& options) {
 std::vector<FitOutcome> fitAll(const std::vector<FitTask>& tasks, const FitOptions& options,
                                int jobs) {
   std::vector<FitOutcome> out(tasks.size());
+  const int n = std::clamp<int>(jobs, 1, static_cast<int>(std::max<std::size_t>(tasks.size(), 1)));
+  // Fits side by side keep every core busy already: none starts workers of its own.
+  FitOptions each = options;
+  if (n > 1) each.threadsPerFit = 1;
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < tasks.size(); i = next++) out[i] = fitTask(tasks[i], options);
+    for (std::size_t i = next++; i < tasks.size(); i = next++) out[i] = fitTask(tasks[i], each);
   };
-  const int n = std::clamp<int>(jobs, 1, static_cast<int>(std::max<std::size_t>(tasks.size(), 1)));
   std::vector<std::thread> pool;
   for (int k = 1; k < n; ++k) pool.emplace_back(work);
   work();

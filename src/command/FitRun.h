@@ -17,6 +17,9 @@ namespace veldo {
 struct FitOptions {
   int iterations = 12;       // as INVERT n
   bool equivalence = false;  // the batch equivalence analysis after the fit
+  // Threads one fit may run its derivatives, trials and searches on (InvWork::threads;
+  // 0: every core). fitAll gives each fit one when it runs several at once.
+  int threadsPerFit = 0;
 };
 
 // One data set to fit: a text file (name empty), or data set `name` of the data set file

@@ -29,7 +29,8 @@ struct InvWork {
   // Whether the last INVERT ended on its convergence test (or a stop) rather than running
   // out of iterations.
   bool converged = false;
-  // Threads the equivalence analysis may search on (0: one per core).
+  // Threads a fit may run its derivative curves, first trial dampings and bound searches
+  // on (0: one per core).
   int threads = 0;
   // Forward calculations of the last equivalence search (for its bound).
   int searchCalcs = 0;
