@@ -11,10 +11,10 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "command/FitRun.h"
+#include "fit/KeptThreads.h"
 
 namespace {
 
@@ -52,8 +52,7 @@ struct Usage {
 int main(int argc, char** argv) {
   FitOptions options;
   bool csv = false, store = false;
-  int jobs = static_cast<int>(std::thread::hardware_concurrency());
-  if (jobs < 1) jobs = 1;
+  int jobs = threadsFor(0);
   std::vector<std::string> files, names;
   try {
     for (int i = 1; i < argc; ++i) {

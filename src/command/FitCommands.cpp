@@ -1,7 +1,6 @@
 // INVERT, ANALYZE and BATCH.
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "fit/Batch.h"
 #include "fit/Equivalence.h"
 #include "fit/Inversion.h"
+#include "fit/KeptThreads.h"
 #include "fit/ModelInputs.h"
 #include "model/Calc.h"
 #include "text/Words.h"
@@ -92,7 +92,7 @@ LoopEntry analyzeCommand(RunState& rs) {
 // found, and the batch ends there.
 bool batchFile(RunState& rs, BatchPool* pool, const std::vector<std::string>& doneKeys) {
   if (pool)
-    if (const std::optional<bool> done = pool->runFile(rs, doneKeys)) return *done;
+    if (const std::optional<bool> done = pool->runFile(doneKeys)) return *done;
   FileContext fctx = rs.fileContext();
   const FixedText<10> getWord("GET"), replaceWord("REPLACE");
   // With a pool, a Ctrl-K seen while it was waited for stops these fits too.
@@ -140,7 +140,7 @@ LoopEntry batchCommand(RunState& rs) {
   };
   // One pool for the whole chain, so that the fits of later files run while earlier ones
   // are taken in turn.
-  const int threads = rs.batchThreads > 0 ? rs.batchThreads : defaultBatchThreads();
+  const int threads = threadsFor(rs.batchThreads);
   std::unique_ptr<BatchPool> pool;
   if (threads > 1) pool = std::make_unique<BatchPool>(rs, kBatchIterations, threads);
   for (;;) {

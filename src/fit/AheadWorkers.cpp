@@ -8,11 +8,6 @@
 
 namespace veldo {
 
-int AheadWorkers::threadsFor(int threads) {
-  return threads > 0 ? threads
-                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 AheadWorkers::AheadWorkers(int count, int threads, float splineLast, Task task)
     : task_(std::move(task)), splineLast_(splineLast), done_(static_cast<std::size_t>(count)) {
   const int n = std::min(threads - 1, count - 1);

@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "fit/Inversion.h"
@@ -72,9 +71,6 @@ class AheadWorkers {
   }
   void stop() { stop_ = true; }
   bool stopped() const { return stop_; }
-
-  // One thread per core for threads <= 0.
-  static int threadsFor(int threads);
 
  private:
   void work();

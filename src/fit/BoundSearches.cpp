@@ -22,7 +22,7 @@ BoundSearches::BoundSearches(FitContext& fc, const EquivWork& ew, float acceptLe
       acceptLevel_(acceptLevel),
       tolerance_(tolerance),
       searches_(std::move(searches)) {
-  threads = AheadWorkers::threadsFor(threads);
+  threads = threadsFor(threads);
   // The Theis function takes microseconds: a search of it ends before a thread has started.
   const ModelKind model = modelKind(fc.ds().model.modelCode);
   const bool worthIt =

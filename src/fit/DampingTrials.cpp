@@ -19,7 +19,7 @@ struct DampingTrials::Pool {
 
 DampingTrials::DampingTrials(FitContext& fc, std::vector<float> dampings, int threads)
     : fc_(fc), dampings_(std::move(dampings)) {
-  threads = AheadWorkers::threadsFor(threads);
+  threads = threadsFor(threads);
   // Only the unconfined model takes long enough for a trial to pay for a thread.
   const bool worthIt = modelKind(fc.ds().model.modelCode) == ModelKind::NU75;
   const int count = static_cast<int>(dampings_.size());

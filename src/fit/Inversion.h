@@ -3,7 +3,6 @@
 // step per iteration with the damping chosen by a short line search, and the parameter
 // resolution matrix of each complete step.
 
-#include <array>
 #include <string>
 #include <string_view>
 

@@ -18,7 +18,7 @@ struct JacobianCurves::Pool {
 
 JacobianCurves::JacobianCurves(FitContext& fc, std::vector<int> columns, int threads)
     : fc_(fc), columns_(std::move(columns)) {
-  threads = AheadWorkers::threadsFor(threads);
+  threads = threadsFor(threads);
   // Only the unconfined model takes long enough for a curve to pay for a thread.
   const bool worthIt = modelKind(fc.ds().model.modelCode) == ModelKind::NU75;
   const int count = static_cast<int>(columns_.size());

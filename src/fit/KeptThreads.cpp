@@ -2,11 +2,19 @@
 
 #include "fit/KeptThreads.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace veldo {
+
+int threadsFor(int threads) {
+  return threads > 0 ? threads
+                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 struct KeptThreads::Pool {
   std::mutex m;

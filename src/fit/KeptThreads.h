@@ -6,11 +6,8 @@
 //   KeptThreads::Group group(4, [&] { work(); });  // work() runs on four threads
 //   ...                                            // the group's end waits for all four
 
-#include <condition_variable>
-#include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include "model/ForwardSettings.h"
 
@@ -37,6 +34,9 @@ class KeptThreads {
   struct Pool;
   static Pool& pool();
 };
+
+// The threads of a count asked for: threads itself when above 0, else one per core.
+int threadsFor(int threads);
 
 // The model table of the calling thread, kept with it for the run (about a megabyte, costly
 // to make and touch): for work on kept threads whose tables only save time, where what a
