@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "command/BatchFit.h"
 #include "data/DataSetFileIO.h"
+#include "fit/AheadWorkers.h"
 #include "fit/Batch.h"
 #include "fit/RecordingObserver.h"
 #include "model/CalcSetup.h"
@@ -73,14 +73,8 @@ struct BatchPool::Task {
   RunFlags flags;
   InvWork inv;
   BatchFitResult result;
-  std::unique_ptr<RecordingObserver> recorded;
-  float splineLastBefore = 0, splineLastAfter = 0;
+  AheadWorkers::Done shown;  // what the fit would have shown, and the spline around it
 };
-
-int defaultBatchThreads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : static_cast<int>(n);
-}
 
 BatchPool::BatchPool(RunState& rs, int iterations, int threads)
     : rs_(rs),
@@ -161,12 +155,12 @@ void BatchPool::work() {
     t->ds = t->in.ds;
     t->flags = t->in.flags;
     t->inv.threads = 1;  // the pool is busy enough
-    t->recorded = std::make_unique<RecordingObserver>(stop_);
-    t->splineLastBefore = table->splineLast;
-    ForwardContext fwd{t->ds, t->flags, rs_.forward, *table, *t->recorded};
+    t->shown.recorded = std::make_unique<RecordingObserver>(stop_);
+    t->shown.splineLastBefore = table->splineLast;
+    ForwardContext fwd{t->ds, t->flags, rs_.forward, *table, *t->shown.recorded};
     FitContext fc{fwd, t->inv};
     t->result = batchFit(fc, iterations_, t->in.flags.equivRequested);
-    t->splineLastAfter = table->splineLast;
+    t->shown.splineLastAfter = table->splineLast;
     {
       std::lock_guard<std::mutex> lock(m_);
       if (t->state == Task::State::Running) t->state = Task::State::Done;
@@ -175,7 +169,8 @@ void BatchPool::work() {
   }
 }
 
-void BatchPool::wait(RunState& rs, Task& t) {
+void BatchPool::wait(Task& t) {
+  RunState& rs = rs_;
   rs.numerics.armStop();
   for (;;) {
     std::unique_lock<std::mutex> lock(m_);
@@ -188,15 +183,16 @@ void BatchPool::wait(RunState& rs, Task& t) {
   rs.numerics.disarmStop();
 }
 
-bool BatchPool::stopTyped(RunState& rs) {
+bool BatchPool::stopTyped() {
+  RunState& rs = rs_;
   rs.numerics.armStop();
   if (rs.numerics.stopRequested()) stop_ = true;
   rs.numerics.disarmStop();
   return stop_;
 }
 
-void BatchPool::readAhead(RunState& rs, const std::vector<std::string>& doneKeys,
-                          std::vector<Task*>& fresh) {
+void BatchPool::readAhead(const std::vector<std::string>& doneKeys, std::vector<Task*>& fresh) {
+  RunState& rs = rs_;
   const int room = kFilesAhead - static_cast<int>(ahead_.size());
   if (room <= 0) return;
   std::vector<std::string> seen = doneKeys;
@@ -215,7 +211,8 @@ void BatchPool::readAhead(RunState& rs, const std::vector<std::string>& doneKeys
   }
 }
 
-std::optional<bool> BatchPool::runFile(RunState& rs, const std::vector<std::string>& doneKeys) {
+std::optional<bool> BatchPool::runFile(const std::vector<std::string>& doneKeys) {
+  RunState& rs = rs_;
   const std::optional<std::vector<BatchInput>> inputs =
       readBatchInputs(rs.file, rs.flags, rs.filePrompt);
 
@@ -255,7 +252,7 @@ std::optional<bool> BatchPool::runFile(RunState& rs, const std::vector<std::stri
   for (Task* t : ahead) drop(t);
   // The plain way fits in its turn on the real screen too.
   firstFitDone_ = true;
-  readAhead(rs, doneKeys, fresh);
+  readAhead(doneKeys, fresh);
   // All at once, so that they start in the order chosen over the whole chain read.
   release(fresh);
   if (!inputs) return std::nullopt;
@@ -292,23 +289,23 @@ std::optional<bool> BatchPool::runFile(RunState& rs, const std::vector<std::stri
     Task* t = mine[static_cast<std::size_t>(in.slot)];
     // A Ctrl-K typed since the last fit would stop this one at its first poll: so it does,
     // in its turn, whatever a worker has done with it.
-    if (!t || stop_ || stopTyped(rs)) {
+    if (!t || stop_ || stopTyped()) {
       r = fitInTurn(in);
     } else {
-      wait(rs, *t);
+      wait(*t);
       r = t->result;
-      if (t->recorded->offTable() && t->splineLastBefore != splineLast) {
+      if (AheadWorkers::mustRedo(t->shown, splineLast)) {
         // The fit's answer depends on the value the spline gave last: fit it here as the
         // plain batch does, after the data set before it.
         r = fitInTurn(in);
       } else {
-        t->recorded->replay(rs.numerics);
+        t->shown.recorded->replay(rs.numerics);
         rs.dataSet = t->ds;
         rs.flags = t->flags;
         const int threads = rs.inv.threads;  // the run's setting, not the worker's
         rs.inv = t->inv;
         rs.inv.threads = threads;
-        splineLast = t->splineLastAfter;
+        splineLast = t->shown.splineLastAfter;
       }
     }
     drop(t);  // taken, or not wanted

@@ -4,9 +4,10 @@
 // every data set is read first (quietly), and the files later in the chain are read ahead
 // the same way, so that the fits of the whole chain are in flight at once, each started by
 // when its result will be wanted (a file waits for its slowest fit, and the slowest of the
-// last file would otherwise start last). Each fit runs on a copy of the data set, flags, settings, model table and
-// work area in a worker; what it would have shown is recorded there and shown on the real
-// screen in file order, followed by the result line and the store, exactly as the plain
+// last file would otherwise start last). Each fit runs in a worker on a copy of the data
+// set, its flags and a work area, with the run's settings (read only) and the model table
+// the worker's thread keeps; what it would have shown is recorded there and shown on the
+// real screen in file order, followed by the result line and the store, exactly as the plain
 // batch does them. A data set read ahead is fitted in a worker only as it was read: in the
 // file's turn it is read again, and what differs is fitted anew. Ctrl-K, polled on the real
 // console while the batch waits, stops every worker at its next poll.
@@ -21,14 +22,11 @@
 #include <vector>
 
 #include "command/BatchInputs.h"
-#include "fit/KeptThreads.h"
 #include "command/RunState.h"
 #include "command/SharedStopObserver.h"
+#include "fit/KeptThreads.h"
 
 namespace veldo {
-
-// The number of threads BATCH uses by default: every core.
-int defaultBatchThreads();
 
 class BatchPool {
  public:
@@ -44,7 +42,7 @@ class BatchPool {
   // nothing) when this file must go the plain way (see readBatchInputs). Otherwise as the
   // plain batch: false when Ctrl-K stopped a fit (that data set is stored with what was
   // found, the batch ends there).
-  std::optional<bool> runFile(RunState& rs, const std::vector<std::string>& doneKeys);
+  std::optional<bool> runFile(const std::vector<std::string>& doneKeys);
 
   // The observer of a fit the batch runs in its turn on the real screen.
   NumericsObserver& inTurn() { return inTurn_; }
@@ -63,12 +61,12 @@ class BatchPool {
   // to end, unused.
   void drop(Task* t);
   // Reads the chain ahead up to kFilesAhead files; their fits join fresh.
-  void readAhead(RunState& rs, const std::vector<std::string>& doneKeys, std::vector<Task*>& fresh);
+  void readAhead(const std::vector<std::string>& doneKeys, std::vector<Task*>& fresh);
   void work();
   // Polls the real console once for a Ctrl-K; true when the batch is to stop.
-  bool stopTyped(RunState& rs);
+  bool stopTyped();
   // Waits for t, polling the real console for Ctrl-K meanwhile.
-  void wait(RunState& rs, Task& t);
+  void wait(Task& t);
 
   RunState& rs_;
   const int iterations_;
