@@ -20,16 +20,18 @@ using CommandHandler = std::function<LoopEntry(RunState&)>;
 // Start-up steps that other areas carry out (each may be left empty; the step is then
 // skipped). Set them in the register function of the area.
 struct StartupHooks {
-  std::function<void(RunState&)>
-      builtInDataSet;  // puts the built-in DEFAULT data set in rs.dataSet
-  std::function<void(RunState&)>
-      checkModelType;  // non-interactive model-type check (sets modelValid)
-  std::function<void(RunState&)>
-      askDataDrive;  // the default data drive (file-name dialog, blank name)
-  std::function<void(RunState&)>
-      openSampleFile;                            // opens rs.cmdFile ("KELDAR.VLD") without chaining
-  std::function<void(RunState&)> showDirectory;  // lists the directory of the open file
-  std::function<void(RunState&)> prepareMenu;    // parses the built-in menu definition
+  // Puts the built-in DEFAULT data set in rs.dataSet.
+  std::function<void(RunState&)> builtInDataSet;
+  // The non-interactive model-type check (sets modelValid).
+  std::function<void(RunState&)> checkModelType;
+  // The default data drive (file-name dialog, blank name).
+  std::function<void(RunState&)> askDataDrive;
+  // Opens rs.cmdFile ("KELDAR.VLD") without chaining.
+  std::function<void(RunState&)> openSampleFile;
+  // Lists the directory of the open file.
+  std::function<void(RunState&)> showDirectory;
+  // Parses the built-in menu definition.
+  std::function<void(RunState&)> prepareMenu;
 };
 
 class CommandRegistry {
@@ -57,14 +59,20 @@ class CommandRegistry {
 };
 
 // Each registers the commands of one area; the files are owned by those areas.
-void registerLoopCommands(CommandRegistry&);  // COMMAND, MENU, EXIT (LoopCommands.cpp)
-void registerDataCommands(
-    CommandRegistry&);  // GET SAVE REPLACE SUBMIT NEXT OPEN CLOSE PURGE RENAME EDIT-UNITS CONVERT READ WRITE (DataCommands.cpp)
-void registerReportCommands(CommandRegistry&);  // SHOW PRINTER (ReportCommands.cpp)
-void registerModelCommands(CommandRegistry&);   // FORWARD MODEL TRANSFER (ModelCommands.cpp)
-void registerFitCommands(CommandRegistry&);     // INVERT ANALYZE BATCH (FitCommands.cpp)
-void registerPlotCommands(CommandRegistry&);  // VIEW PLOTTER ASSIGN, SET PLOTTER (PlotCommands.cpp)
-void registerMenu(CommandRegistry&);          // the menu the program starts in (Menu.cpp)
+// COMMAND, MENU, EXIT (LoopCommands.cpp)
+void registerLoopCommands(CommandRegistry&);
+// GET SAVE REPLACE SUBMIT NEXT OPEN CLOSE PURGE RENAME EDIT-UNITS CONVERT READ WRITE
+// (DataCommands.cpp)
+void registerDataCommands(CommandRegistry&);
+// SHOW PRINTER (ReportCommands.cpp)
+void registerReportCommands(CommandRegistry&);
+// FORWARD MODEL TRANSFER (ModelCommands.cpp)
+void registerModelCommands(CommandRegistry&);
+// INVERT ANALYZE BATCH (FitCommands.cpp)
+void registerFitCommands(CommandRegistry&);
+// VIEW PLOTTER ASSIGN, SET PLOTTER (PlotCommands.cpp)
+void registerPlotCommands(CommandRegistry&);
+void registerMenu(CommandRegistry&);               // the menu the program starts in (Menu.cpp)
 void registerServiceCommands(CommandRegistry&);    // HELP SET SHELL (ServiceCommands.cpp)
 void registerEditCommands(CommandRegistry&);       // EDIT DATA, EDIT MODEL, FIX (EditCommands.cpp)
 void registerInterpretCommands(CommandRegistry&);  // INTERPRET MASK (InterpretCommands.cpp)

@@ -175,7 +175,6 @@ LoopEntry editData(RunState& rs) {
 
 // The model menu, then the model's parameters.
 LoopEntry editModel(RunState& rs) {
-  FixedText<80> text;
   TIPEIO(rs.console, rs.dataSet.model.modelCode);
   MODEFS(rs.keyboard, rs.dataSet, rs.flags);
   return LoopEntry::ResultsInvalid;

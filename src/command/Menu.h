@@ -36,14 +36,14 @@ extern const std::string_view kBuiltInMenuText;
 // The parsed definition. Indices are 0-based; the positions held are 1-based.
 struct MenuDefinition {
   FixedText<kMenuTextLength> menuText{kBuiltInMenuText};
-  std::array<std::int16_t, kMaxMenuGroups>
-      menuGroupStart{};  // position of a category's first character
+  // Position of a category's first character.
+  std::array<std::int16_t, kMaxMenuGroups> menuGroupStart{};
   std::array<std::int16_t, kMaxMenuGroups> menuGroupLen{};  // characters of its text
   std::int16_t menuGroupCount = 0;
   std::array<std::int16_t, kMaxMenuGroups> menuTitleLen{};  // title length + 1 (its blank)
   std::int16_t menuTitleTotal = 0;                          // sum of menuTitleLen + 1
-  std::array<std::array<std::int16_t, kMaxMenuGroups>, kMaxMenuItems>
-      menuItemLen{};  // [item][category]; 0: none
+  // [item][category]; 0: none.
+  std::array<std::array<std::int16_t, kMaxMenuGroups>, kMaxMenuItems> menuItemLen{};
 };
 
 // The menu lines of the category on show, and where the menu stands between calls.

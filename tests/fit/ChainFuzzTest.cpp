@@ -1,6 +1,6 @@
 // Chain names a file's header can hold, fed to BATCH: refused names, missing files, loops,
-// absolute paths, "..", control bytes and random bytes. Every batch ends (within its time
-// budget), creates no file, and fits each data set at most once per file in the chain.
+// absolute paths, "..", control bytes and random bytes. Every batch, with its read-ahead of
+// the chain, ends (within its time budget) and creates no file.
 
 #include <gtest/gtest.h>
 
