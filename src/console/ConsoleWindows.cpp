@@ -57,6 +57,7 @@ int Console::openWindowAt(int left, int top, int right, int bottom, int slot, At
   for (int r = top; r <= bottom; ++r)
     for (int c = left; c <= right; ++c) s.saved.push_back(grid_.cells[r][c]);
   s.savedPixels.clear();
+  s.savedTexts.clear();
   if (surface_) {
     const int w = cellPixelWidth(), h = cellPixelHeight();
     s.pixelX = left * w;
@@ -66,6 +67,8 @@ int Console::openWindowAt(int left, int top, int right, int bottom, int slot, At
     for (int y = s.pixelY; y < s.pixelY + s.pixelH; ++y)
       for (int x = s.pixelX; x < s.pixelX + s.pixelW; ++x)
         s.savedPixels.push_back(surface_->pixel(x, y));
+    s.savedTexts =
+        surface_->textsMeeting(s.pixelX, s.pixelY, s.pixelX + s.pixelW, s.pixelY + s.pixelH);
   }
   scrollRect(left, top, right, bottom, 0, attr);
   drawFrame(left, top, right, bottom);
@@ -84,6 +87,8 @@ void Console::restoreWindow(int slot) {
     for (int y = s.pixelY; y < s.pixelY + s.pixelH; ++y)
       for (int x = s.pixelX; x < s.pixelX + s.pixelW; ++x)
         surface_->setPixel(x, y, s.savedPixels[i++]);
+    surface_->restoreTexts(s.pixelX, s.pixelY, s.pixelX + s.pixelW, s.pixelY + s.pixelH,
+                           s.savedTexts);
   }
   dirty_ = true;
 }
@@ -97,6 +102,7 @@ void Console::closeWindow(int slot) {
   s.saved.shrink_to_fit();
   s.savedPixels.clear();
   s.savedPixels.shrink_to_fit();
+  s.savedTexts.clear();
   grid_.cursorRow = s.cursorRow;
   grid_.cursorCol = s.cursorCol;
 }

@@ -54,6 +54,27 @@ TEST_F(ScreenText, AHorizontalTextIsWrittenInTheCellsNearestItsPlace) {
   EXPECT_EQ(cellsAt(cells, 80, 22, 8, 4), "    ");
 }
 
+// A window opened over the plot hides the texts under it; closing it gives them back, as it
+// gives back the pixels, and takes away what was lettered inside it meanwhile.
+TEST_F(ScreenText, AWindowOverAPlotGivesItsTextsBackWhenItCloses) {
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const SurfaceText& t : b.surface().texts()) out.push_back(t.text);
+    return out;
+  };
+  SYMBLI(b.dc, 1.0f, 1.0f, 0.12f, "0.01", 0.0f, 4);  // cell row 21 (as above)
+  SYMBLI(b.dc, 1.0f, 6.0f, 0.12f, "TOP", 0.0f, 3);   // pixel row 479 - 389: cell row 4
+  int slot = 0;
+  Attr attr = 7;
+  ASSERT_EQ(b.console.openWindow(0, 15, 79, 24, slot, attr), 0);
+  EXPECT_EQ(names(), std::vector<std::string>{"TOP"});
+  SYMBLI(b.dc, 1.0f, 0.5f, 0.12f, "NEW", 0.0f, 3);  // inside the window
+  b.console.closeWindow(slot);
+  EXPECT_EQ(names(), (std::vector<std::string>{"TOP", "0.01"}));
+  const auto cells = renderSurfaceAsSymbols(b.surface(), 80, 25);
+  EXPECT_EQ(cellsAt(cells, 80, 21, 8, 4), "0.01");
+}
+
 // Lines next to a text stay braille; blanks at either end of a text are not written.
 TEST_F(ScreenText, LinesStayBrailleAndBlanksAreNoText) {
   PLOTXY(b.dc, 0.5f, 3.0f, pen::Move);

@@ -85,9 +85,21 @@ class Surface {
   // Forgets the texts whose box meets the pixel rectangle [left, right) x [top, bottom):
   // the rectangle has been painted over.
   void eraseTexts(int left, int top, int right, int bottom) {
-    std::erase_if(texts_, [&](const SurfaceText& t) {
-      return t.left() < right && left < t.right() && t.top() < bottom && top < t.bottom();
-    });
+    std::erase_if(texts_, [&](const SurfaceText& t) { return meets(t, left, top, right, bottom); });
+  }
+  // The texts whose box meets that rectangle (what a window opened over it hides).
+  std::vector<SurfaceText> textsMeeting(int left, int top, int right, int bottom) const {
+    std::vector<SurfaceText> out;
+    for (const SurfaceText& t : texts_)
+      if (meets(t, left, top, right, bottom)) out.push_back(t);
+    return out;
+  }
+  // The texts of the rectangle as they were (the window over it closes, its pixels given
+  // back): those meeting it now go, the saved ones return.
+  void restoreTexts(int left, int top, int right, int bottom,
+                    const std::vector<SurfaceText>& saved) {
+    eraseTexts(left, top, right, bottom);
+    texts_.insert(texts_.end(), saved.begin(), saved.end());
   }
   const std::vector<SurfaceText>& texts() const { return texts_; }
 
@@ -95,6 +107,10 @@ class Surface {
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> pixels_;
   std::vector<SurfaceText> texts_;
+
+  static bool meets(const SurfaceText& t, int left, int top, int right, int bottom) {
+    return t.left() < right && left < t.right() && t.top() < bottom && top < t.bottom();
+  }
 };
 
 }  // namespace veldo
