@@ -352,28 +352,30 @@ struct TerminalBackend::Impl {
 
   // The plot over the whole terminal (Chafa), with the text of the grid over it: an image
   // where the terminal speaks a graphics protocol, else braille symbols (blocks where the
-  // terminal has no Unicode).
+  // terminal has no Unicode or Chafa is missing).
   void drawGraphics(const TextGrid& g, const Surface& s) {
     if (graphics != TerminalGraphics::Symbols && unicode) {
       drawImage(g, s);
       return;
     }
     const int physRows = physicalTextRows(g.videoMode);
+    // The grid's text is written over the picture below: its glyphs' pixels are left out
+    // of the picture, which would show them again as dots or blocks beside it.
+    const Surface plot = surfaceWithoutGridText(s, g);
     if (unicode && chafa) {
-      const std::vector<SymbolCell> cells =
-          renderSurfaceAsSymbols(surfaceWithoutGridText(s, g), COLS, LINES);
+      const std::vector<SymbolCell> cells = renderSurfaceAsSymbols(plot, COLS, LINES);
       for (int row = 0; row < LINES; ++row)
         for (int col = 0; col < COLS; ++col) {
           const SymbolCell& c = cells[static_cast<std::size_t>(row) * COLS + col];
           put(row, col, decodeUtf8(c.utf8), c.fg & 15, c.bg & 15, false);
         }
     } else {
-      renderSurfaceAsBlocks(surfaceWithoutTexts(s), LINES, COLS,
+      renderSurfaceAsBlocks(surfaceWithoutTexts(plot), LINES, COLS,
                             [&](int row, int col, const std::string& utf8, int fg, int bg) {
                               put(row, col, decodeUtf8(utf8), fg & 15, bg & 15, false);
                             });
       // The plot's own texts as characters where their strokes are left out, as in braille.
-      for (const PlacedChar& c : placeSurfaceTexts(s, COLS, LINES))
+      for (const PlacedChar& c : placeSurfaceTexts(plot, COLS, LINES))
         put(c.row, c.col, static_cast<char32_t>(static_cast<unsigned char>(c.ch)), c.colour & 15, 0,
             false);
     }
