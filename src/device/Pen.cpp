@@ -62,14 +62,14 @@ void drawLine(int x0, int y0, int x1, int y1, Put put) {
   }
 }
 
-// Whether the mode is a picture on the screen: not the text screen (0, or the text modes
-// 1, 2, 3 and 7 that the rasteriser borrows as markers) and not the neutral file's strokes.
+}  // namespace
+
 bool isGraphicsMode(int videoMode) {
   return videoMode != 0 && videoMode != 1 && videoMode != 2 && videoMode != 3 && videoMode != 7 &&
          videoMode != 32000;
 }
 
-}  // namespace
+int screenStrokeColour(const PenDevice& p) { return p.screen.colourScreen ? p.currentColour : 15; }
 
 int colourMap(int colour) {
   static constexpr int kMap[17] = {0, 1, 5, 13, 9, 3, 11, 2, 10, 14, 6, 12, 4, 8, 7, 15, 2};
@@ -140,8 +140,7 @@ void PLOTI(DeviceContext& dc, int ix, int iy, int pen) {
     iy = t.screenMaxY - iy;  // screen rows count downwards
   }
 
-  // One-colour screens show their single colour as bright white on the surface.
-  const int onColour = t.colourScreen ? p.currentColour : 15;
+  const int onColour = screenStrokeColour(p);
   const std::uint8_t value = p.penErase ? 0 : static_cast<std::uint8_t>(onColour);
   const PixelMode mode = (p.penXor && !p.penErase) ? PixelMode::Xor : PixelMode::Set;
 

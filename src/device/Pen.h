@@ -46,6 +46,13 @@ void TXTCLR(DeviceContext& dc, int colour);
 // pen - 100, 201.. select text colour pen - 200.
 void PLOTI(DeviceContext& dc, int ix, int iy, int pen);
 
+// Whether the mode is a picture on the screen: not the text screen (0, or the text modes
+// 1, 2, 3 and 7 that the rasteriser borrows as markers) and not the neutral file's strokes.
+bool isGraphicsMode(int videoMode);
+// The colour PLOTI's strokes take on the screen surface: one-colour screens show their
+// single colour as bright white.
+int screenStrokeColour(const PenDevice& p);
+
 // A point relative to the origin in plotter units: plotterIX, plotterIY (limited to the
 // plotter's range), and the limited position in plate inches in lastPlateX, lastPlateY.
 void ICHINT(PenDevice& pen, float x, float y);

@@ -202,7 +202,7 @@ void keepScreenText(DeviceContext& dc, int ix, int iy, float u, std::string_view
   const PenDevice& p = dc.pen;
   const ScreenTarget& t = p.screen;
   Surface* s = dc.console.surface();
-  if (!s || t.videoMode == 0 || t.videoMode == 2 || t.videoMode == 32000) return;
+  if (!s || !isGraphicsMode(t.videoMode)) return;
   float turn = std::fmod(angle, 360.0f);
   if (turn < 0) turn += 360.0f;
   const bool horizontal = turn < 1.0f || turn > 359.0f;
@@ -229,7 +229,7 @@ void keepScreenText(DeviceContext& dc, int ix, int iy, float u, std::string_view
   const int skipped = st.advance * static_cast<int>(first);
   st.x = horizontal ? ix + skipped : ix;
   st.y = t.screenMaxY - (horizontal ? iy : iy + skipped);
-  st.colour = static_cast<std::uint8_t>(t.colourScreen ? p.currentColour : 15);
+  st.colour = static_cast<std::uint8_t>(screenStrokeColour(p));
   st.text = std::move(chars);
   if (p.penErase || st.colour == 0) {
     s->eraseTexts(st.left(), st.top(), st.right(), st.bottom());
