@@ -63,10 +63,10 @@ void usualModeSize(int mode, int& w, int& h) {
       h = 768;
       break;
     default:
-      if (mode <= -2) {
+      if (mode <= -2) {  // Hercules
         w = 720;
         h = 348;
-      }  // Hercules
+      }
       break;
   }
 }

@@ -8,8 +8,6 @@
 #include <cstring>
 #include <memory>
 
-#include <unistd.h>
-
 #include "console/FileService.h"
 #include "console/graphics/Surface.h"
 

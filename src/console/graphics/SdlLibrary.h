@@ -10,14 +10,38 @@
 
 namespace veldo {
 
-#define VELDO_SDL_FUNCTIONS(X)                                                                     \
-  X(CloseAudioDevice)                                                                              \
-  X(CreateRenderer) X(CreateTexture) X(CreateWindow) X(Delay) X(DestroyRenderer) X(DestroyTexture) \
-      X(DestroyWindow) X(GetDesktopDisplayMode) X(GetError) X(GetRendererOutputSize)               \
-          X(InitSubSystem) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(PushEvent)        \
-              X(QueueAudio) X(RenderClear) X(RenderCopy) X(RenderPresent) X(RenderReadPixels)      \
-                  X(SetHint) X(SetRenderDrawColor) X(SetWindowMinimumSize) X(SetWindowSize)        \
-                      X(StartTextInput) X(UpdateTexture) X(WaitEventTimeout) X(WasInit)
+// clang-format off
+#define VELDO_SDL_FUNCTIONS(X) \
+  X(CloseAudioDevice) \
+  X(CreateRenderer) \
+  X(CreateTexture) \
+  X(CreateWindow) \
+  X(Delay) \
+  X(DestroyRenderer) \
+  X(DestroyTexture) \
+  X(DestroyWindow) \
+  X(GetDesktopDisplayMode) \
+  X(GetError) \
+  X(GetRendererOutputSize) \
+  X(InitSubSystem) \
+  X(OpenAudioDevice) \
+  X(PauseAudioDevice) \
+  X(PollEvent) \
+  X(PushEvent) \
+  X(QueueAudio) \
+  X(RenderClear) \
+  X(RenderCopy) \
+  X(RenderPresent) \
+  X(RenderReadPixels) \
+  X(SetHint) \
+  X(SetRenderDrawColor) \
+  X(SetWindowMinimumSize) \
+  X(SetWindowSize) \
+  X(StartTextInput) \
+  X(UpdateTexture) \
+  X(WaitEventTimeout) \
+  X(WasInit)
+// clang-format on
 
 struct SdlLibrary {
 #define VELDO_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
