@@ -16,14 +16,18 @@ constexpr std::array<const char*, 16> kQuadrants = {
 
 }  // namespace
 
-int blockColour(const Surface& s, int x0, int x1, int y0, int y1) {
-  std::array<int, 16> count{};
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) ++count[s.pixel(x, y) & 0x0F];
+int commonestColour(const std::array<int, 16>& count) {
   int best = 0;
   for (int c = 1; c < 16; ++c)
     if (count[c] > 0 && (best == 0 || count[c] > count[best])) best = c;
   return best;
+}
+
+int blockColour(const Surface& s, int x0, int x1, int y0, int y1) {
+  std::array<int, 16> count{};
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) ++count[s.pixel(x, y) & 0x0F];
+  return commonestColour(count);
 }
 
 void renderSurfaceAsBlocks(

@@ -5,6 +5,7 @@
 // covers, and a cell takes the two commonest colours of its four sub-pixels as foreground
 // and background (the 16 colours of the surface palette).
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -22,5 +23,7 @@ void renderSurfaceAsBlocks(
 // colour other than the background 0 when there is any (plot lines are one pixel wide and
 // must not vanish), otherwise 0.
 int blockColour(const Surface& s, int x0, int x1, int y0, int y1);
+// The same from the count of each colour's pixels.
+int commonestColour(const std::array<int, 16>& count);
 
 }  // namespace veldo

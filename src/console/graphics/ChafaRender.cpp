@@ -230,9 +230,7 @@ std::vector<SymbolCell> renderSurfaceAsSymbols(const Surface& surface, int cols,
       for (int dy = 0; dy < 4; ++dy)
         for (int dx = 0; dx < 2; ++dx)
           ++count[dots[static_cast<std::size_t>(y * 4 + dy) * w + x * 2 + dx] & 0x0F];
-      int fg = 0;
-      for (int c = 1; c < 16; ++c)
-        if (count[c] > 0 && (fg == 0 || count[c] > count[fg])) fg = c;
+      const int fg = commonestColour(count);
       cell.fg = fg == 0 ? 15 : fg;
       cell.bg = 0;
       // A blank braille cell is a blank.
